@@ -15,6 +15,9 @@ std::string NativePath(std::string_view path);
 // match wins over a case-blind one. When no match exists the NativePath form is returned.
 std::string ResolvePath(std::string_view path);
 
+// Whether the two names are equal without regard to ASCII letter case.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // The process's current directory, without a trailing separator (except for the root).
 std::string GetCurrentDir();
 bool SetCurrentDir(std::string_view path);
