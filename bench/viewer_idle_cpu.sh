@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The desktop viewer's processor use on a still scene: korvel-view on the demo under Xvfb, paced to the
-# screen and unpaced (KORVEL_VSYNC=0), its CPU time over a window of SECONDS read from /proc.
+# The desktop viewer's processor use with the camera still: korvel-view under Xvfb, paced to the screen
+# and unpaced (KORVEL_VSYNC=0), its CPU time (all threads) over a window of SECONDS read from /proc. The
+# demo's scene 10 (its creature keeps breathing, so every frame is drawn anew) and a folder without
+# scenes (the cheapest frame: what the pace alone saves). Without a GPU, Mesa draws on the processor.
 # Usage: bench/viewer_idle_cpu.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 build=$1
@@ -8,20 +10,21 @@ seconds=${2:-10}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 "$build/src/korvel" demo "$tmp/demo" > /dev/null
+mkdir "$tmp/empty"
 ticks=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-measure() {  # label, then the environment for the viewer
-  local label=$1
-  shift
-  env "$@" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$build/src/korvel-view" "$tmp/demo" \
+measure() {  # label, folder, then the environment for the viewer
+  local label=$1 folder=$2
+  shift 2
+  env "$@" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$build/src/korvel-view" "$folder" \
     > /dev/null 2> "$tmp/$label.log" &
   local runner=$!
   local pid=""
   for _ in $(seq 50); do
     pid=$(pgrep -P "$runner" -f korvel-view || true)
-    [ -z "$pid" ] && pid=$(pgrep -n -f "^$build/src/korvel-view $tmp/demo" || true)
+    [ -z "$pid" ] && pid=$(pgrep -n -f "^$build/src/korvel-view $folder" || true)
     [ -n "$pid" ] && break
     sleep 0.2
   done
@@ -34,9 +37,12 @@ measure() {  # label, then the environment for the viewer
   kill "$pid"
   wait "$runner" 2> /dev/null || true
   awk -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" -v l="$label" \
-    'BEGIN { printf "%-10s %5.1f %% of one core over %d s\n", l, 100 * t / hz / s, s }'
-  grep "device:" "$tmp/$label.log" || true
+    'BEGIN { printf "%-16s %5.1f %% of one core over %d s\n", l, 100 * t / hz / s, s }'
 }
 
-measure paced KORVEL_VSYNC=1
-measure unpaced KORVEL_VSYNC=0
+measure demo-paced "$tmp/demo" KORVEL_VSYNC=1
+grep "device:" "$tmp/demo-paced.log" || true
+measure demo-unpaced "$tmp/demo" KORVEL_VSYNC=0
+measure empty-paced "$tmp/empty" KORVEL_VSYNC=1
+measure empty-unpaced "$tmp/empty" KORVEL_VSYNC=0
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
