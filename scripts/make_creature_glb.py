@@ -21,15 +21,22 @@ def png(width, height, pixel):
 
 
 def skin(x, y):
-    # Mint green with soft darker spots and a pale belly band.
-    u, v = x / 128.0, y / 64.0
-    spot = math.sin(u * math.pi * 10) * math.sin(v * math.pi * 7)
-    belly = math.exp(-((v - 0.62) / 0.12) ** 2) * math.exp(-((u - 0.75) / 0.12) ** 2)
-    r, g, b = 120, 210, 170
-    if spot > 0.75:
-        r, g, b = 80, 170, 140
-    mix = min(1.0, belly * 1.3)
-    return tuple(int(c * (1 - mix) + w * mix) for c, w in zip((r, g, b), (245, 240, 220)))
+    # Mint green with soft darker spots, a pale belly, pink cheeks and a smile; the face is at u = 0.5.
+    u, v = (x + 0.5) / 256.0, (y + 0.5) / 128.0
+    du = (u - 0.5) * 2.0  # u runs round the body, v from top to bottom: this makes the scales alike
+    spot = math.sin(u * math.pi * 12) * math.sin(v * math.pi * 8)
+    colour = (120, 210, 170)
+    def mix(c, other, f):
+        f = max(0.0, min(1.0, f))
+        return tuple(int(a * (1 - f) + b * f) for a, b in zip(c, other))
+    colour = mix(colour, (70, 165, 135), (spot - 0.6) * 5)
+    colour = mix(colour, (245, 240, 215), 1.4 * math.exp(-(du / 0.35) ** 2 - ((v - 0.68) / 0.14) ** 2))
+    for side in (-1, 1):
+        colour = mix(colour, (250, 150, 160), 0.9 * math.exp(-((du - side * 0.19) / 0.05) ** 2 - ((v - 0.47) / 0.025) ** 2))
+    ring = math.hypot(du / 1.0, (v - 0.44) / 1.0)
+    if v > 0.44 and abs(ring - 0.085) < 0.012 and abs(du) < 0.09:
+        colour = (60, 40, 50)
+    return colour
 
 
 def sphere(rows, cols, radius, centre):
@@ -39,7 +46,7 @@ def sphere(rows, cols, radius, centre):
         theta = t * math.pi
         for j in range(cols + 1):
             s = j / cols
-            phi = s * 2 * math.pi
+            phi = s * 2 * math.pi + math.pi  # the texture's seam at the back
             n = (math.sin(theta) * math.sin(phi), math.cos(theta), math.sin(theta) * math.cos(phi))
             pos.append(tuple(centre[k] + radius * n[k] for k in range(3)))
             nrm.append(n)
@@ -121,7 +128,7 @@ def main(out):
                  "indices": indices(body[3]), "material": 0, "targets": targets(body[0])}
     eye_prim = {"attributes": {"POSITION": vec3(eye_pos), "NORMAL": vec3(eye_nrm)},
                 "indices": indices(eye_idx), "material": 1, "targets": targets(eye_pos)}
-    image = png(128, 64, skin)
+    image = png(256, 128, skin)
     while len(blob) % 4:
         blob.append(0)
     views.append({"buffer": 0, "byteOffset": len(blob), "byteLength": len(image)})
