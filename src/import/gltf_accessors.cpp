@@ -66,10 +66,6 @@ std::optional<Layout> Locate(const tinygltf::Model& model, int index, int compon
     Fail(error, what, "accessor " + std::to_string(index) + " has too many elements");
     return std::nullopt;
   }
-  if (a.sparse.isSparse) {
-    Fail(error, what, "sparse accessors are not supported; export without sparse accessors");
-    return std::nullopt;
-  }
   Layout layout;
   layout.Count = a.count;
   layout.ElementBytes = component_bytes * static_cast<std::size_t>(components);
@@ -101,6 +97,39 @@ T Load(const unsigned char* p) {
   return value;
 }
 
+// The bytes [offset, offset + size) of a buffer view, or nothing with error set.
+std::optional<const unsigned char*> ViewRange(const tinygltf::Model& model, int view, long long offset,
+                                              std::size_t size, std::string_view what, std::string* error);
+
+// Sparse substitution: the elements named by the sparse indices replaced by the sparse values,
+// each handed to decode(bytes, element).
+template <class Decode>
+bool ApplySparse(const tinygltf::Model& model, const tinygltf::Accessor& a, std::size_t element_bytes,
+                 const Decode& decode, std::string_view what, std::string* error) {
+  const auto& sparse = a.sparse;
+  if (sparse.count < 1 || static_cast<std::size_t>(sparse.count) > a.count)
+    return Fail(error, what, "the sparse accessor's count is out of range");
+  const auto count = static_cast<std::size_t>(sparse.count);
+  const int index_type = sparse.indices.componentType;
+  const std::size_t index_bytes = ComponentBytes(index_type);
+  if (index_type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && index_type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+      index_type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
+    return Fail(error, what, "the sparse indices must be unsigned integers");
+  const auto indices = ViewRange(model, sparse.indices.bufferView, sparse.indices.byteOffset, count * index_bytes, what, error);
+  const auto values = indices ? ViewRange(model, sparse.values.bufferView, sparse.values.byteOffset, count * element_bytes, what, error)
+                              : std::nullopt;
+  if (!indices || !values) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned char* p = *indices + i * index_bytes;
+    const std::size_t target = index_type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE    ? Load<std::uint8_t>(p)
+                               : index_type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? Load<std::uint16_t>(p)
+                                                                                      : Load<std::uint32_t>(p);
+    if (target >= a.count) return Fail(error, what, "a sparse index names element " + std::to_string(target) + " of " + std::to_string(a.count));
+    if (!decode(*values + i * element_bytes, target)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string_view> BufferViewBytes(const tinygltf::Model& model, int view, std::string_view what,
@@ -123,39 +152,56 @@ std::optional<std::string_view> BufferViewBytes(const tinygltf::Model& model, in
   return std::string_view(reinterpret_cast<const char*>(data.data()) + bv.byteOffset, bv.byteLength);
 }
 
+namespace {
+
+std::optional<const unsigned char*> ViewRange(const tinygltf::Model& model, int view, long long offset,
+                                              std::size_t size, std::string_view what, std::string* error) {
+  const auto bytes = BufferViewBytes(model, view, what, error);
+  if (!bytes) return std::nullopt;
+  if (offset < 0 || static_cast<unsigned long long>(offset) > bytes->size() || size > bytes->size() - static_cast<std::size_t>(offset)) {
+    Fail(error, what, "the sparse data reaches past the end of its buffer view");
+    return std::nullopt;
+  }
+  return reinterpret_cast<const unsigned char*>(bytes->data()) + offset;
+}
+
+}  // namespace
+
 std::optional<std::vector<float>> ReadFloats(const tinygltf::Model& model, int accessor, int components,
                                              std::string_view what, std::string* error) {
   const auto layout = Locate(model, accessor, components, what, error);
   if (!layout) return std::nullopt;
-  const int type = model.accessors[static_cast<std::size_t>(accessor)].componentType;
-  const bool normalized = model.accessors[static_cast<std::size_t>(accessor)].normalized;
-  if (type != TINYGLTF_COMPONENT_TYPE_FLOAT && (!normalized || type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)) {
+  const tinygltf::Accessor& a = model.accessors[static_cast<std::size_t>(accessor)];
+  const int type = a.componentType;
+  if (type != TINYGLTF_COMPONENT_TYPE_FLOAT && (!a.normalized || type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)) {
     Fail(error, what, "accessor " + std::to_string(accessor) + " holds integers where floats are expected");
     return std::nullopt;
   }
-  std::vector<float> out(layout->Count * static_cast<std::size_t>(components), 0.0f);
-  if (!layout->Data) return out;
-  const std::size_t bytes = ComponentBytes(type);
-  for (std::size_t i = 0; i < layout->Count; ++i) {
-    const unsigned char* element = layout->Data + i * layout->Stride;
-    for (int c = 0; c < components; ++c) {
-      const unsigned char* p = element + static_cast<std::size_t>(c) * bytes;
+  const std::size_t width = static_cast<std::size_t>(components);
+  std::vector<float> out(layout->Count * width, 0.0f);
+  // Element `element` from the bytes at p into out.
+  const auto decode = [&](const unsigned char* p, std::size_t element) {
+    for (std::size_t c = 0; c < width; ++c) {
+      const unsigned char* q = p + c * ComponentBytes(type);
       float v = 0;
       switch (type) {
-        case TINYGLTF_COMPONENT_TYPE_FLOAT: v = Load<float>(p); break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = static_cast<float>(Load<std::uint8_t>(p)) / 255.0f; break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: v = static_cast<float>(Load<std::uint16_t>(p)) / 65535.0f; break;
-        case TINYGLTF_COMPONENT_TYPE_BYTE: v = std::max(static_cast<float>(Load<std::int8_t>(p)) / 127.0f, -1.0f); break;
-        case TINYGLTF_COMPONENT_TYPE_SHORT: v = std::max(static_cast<float>(Load<std::int16_t>(p)) / 32767.0f, -1.0f); break;
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: v = Load<float>(q); break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = static_cast<float>(Load<std::uint8_t>(q)) / 255.0f; break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: v = static_cast<float>(Load<std::uint16_t>(q)) / 65535.0f; break;
+        case TINYGLTF_COMPONENT_TYPE_BYTE: v = std::max(static_cast<float>(Load<std::int8_t>(q)) / 127.0f, -1.0f); break;
+        case TINYGLTF_COMPONENT_TYPE_SHORT: v = std::max(static_cast<float>(Load<std::int16_t>(q)) / 32767.0f, -1.0f); break;
         default: break;
       }
-      if (!std::isfinite(v)) {
-        Fail(error, what, "accessor " + std::to_string(accessor) + " holds a value that is not a finite number");
-        return std::nullopt;
-      }
-      out[i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)] = v;
+      if (!std::isfinite(v))
+        return Fail(error, what, "accessor " + std::to_string(accessor) + " holds a value that is not a finite number");
+      out[element * width + c] = v;
     }
-  }
+    return true;
+  };
+  if (layout->Data)
+    for (std::size_t i = 0; i < layout->Count; ++i)
+      if (!decode(layout->Data + i * layout->Stride, i)) return std::nullopt;
+  if (a.sparse.isSparse && !ApplySparse(model, a, layout->ElementBytes, decode, what, error)) return std::nullopt;
   return out;
 }
 
@@ -163,6 +209,10 @@ std::optional<std::vector<std::uint32_t>> ReadIndices(const tinygltf::Model& mod
                                                       std::string_view what, std::string* error) {
   const auto layout = Locate(model, accessor, 1, what, error);
   if (!layout) return std::nullopt;
+  if (model.accessors[static_cast<std::size_t>(accessor)].sparse.isSparse) {
+    Fail(error, what, "sparse index accessors are not supported");
+    return std::nullopt;
+  }
   const int type = model.accessors[static_cast<std::size_t>(accessor)].componentType;
   if (type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
       type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {

@@ -96,14 +96,16 @@ bool NothingLeftBehind(const test::TempDir& root) {
 
 class ImportForms : public ::testing::TestWithParam<bool> {};
 
-// Text and binary files give the same scene: the model in the viewer's space, its faces turned,
+// Text and binary files give the same scene (the binary one with its morph targets in sparse
+// accessors, as Blender writes shape keys): the model in the viewer's space, its faces turned,
 // every key shape's positions in its .x and .vdt, the texture beside the model where the viewer
 // finds it, and nothing for korvel check to report.
 TEST_P(ImportForms, WritesTheModelItsKeyShapesAndTexture) {
   const bool binary = GetParam();
   test::TempDir dir;
   const test::TempDir root;
-  const test::GltfFile file = Creature();
+  test::GltfFile file = Creature();
+  file.Meshes[0][0].SparseTargets = binary;
   const std::string model = dir / (binary ? "creature.glb" : "creature.gltf");
   dir.Write(binary ? "creature.glb" : "creature.gltf", binary ? test::GltfBinary(file) : test::GltfText(file));
 

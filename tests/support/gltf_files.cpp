@@ -95,13 +95,29 @@ class Document {
     return Accessor(v, "VEC3", 5126);
   }
 
+  int SparseVec3s(const std::vector<gfx::Vec3>& v) {
+    std::vector<std::uint32_t> indices;
+    std::vector<gfx::Vec3> values;
+    for (std::uint32_t i = 0; i < v.size(); ++i)
+      if (v[i].x != 0 || v[i].y != 0 || v[i].z != 0) indices.push_back(i), values.push_back(v[i]);
+    if (indices.empty()) return Vec3s(v);
+    const int index_view = View(std::string(reinterpret_cast<const char*>(indices.data()), indices.size() * 4));
+    const int value_view = View(std::string(reinterpret_cast<const char*>(values.data()), values.size() * 12));
+    doc_["accessors"].push_back({{"componentType", 5126}, {"count", v.size()}, {"type", "VEC3"},
+                                 {"sparse", {{"count", indices.size()},
+                                             {"indices", {{"bufferView", index_view}, {"componentType", 5125}}},
+                                             {"values", {{"bufferView", value_view}}}}}});
+    return static_cast<int>(doc_["accessors"].size()) - 1;
+  }
+
   json Primitive(const GltfPrimitive& p) {
     json prim = {{"attributes", {{"POSITION", Vec3s(p.Positions)}}}};
     if (!p.Normals.empty()) prim["attributes"]["NORMAL"] = Vec3s(p.Normals);
     if (!p.Uvs.empty()) prim["attributes"]["TEXCOORD_0"] = Accessor(p.Uvs, "VEC2", 5126);
     if (!p.Indices.empty()) prim["indices"] = Accessor(p.Indices, "SCALAR", 5125);
     if (p.Material >= 0) prim["material"] = p.Material;
-    for (const auto& target : p.Targets) prim["targets"].push_back({{"POSITION", Vec3s(target)}});
+    for (const auto& target : p.Targets)
+      prim["targets"].push_back({{"POSITION", p.SparseTargets ? SparseVec3s(target) : Vec3s(target)}});
     return prim;
   }
 

@@ -16,6 +16,7 @@ struct GltfPrimitive {
   std::vector<std::uint32_t> Indices;  // empty: none stored (the vertices in threes)
   int Material = -1;
   std::vector<std::vector<gfx::Vec3>> Targets;  // morph targets: position offsets per vertex
+  bool SparseTargets = false;  // stored as sparse accessors (only the offsets that are not zero), as Blender does
 };
 
 struct GltfNode {
