@@ -167,6 +167,28 @@ TEST(Import, AModelWithoutMorphTargetsHasOnlyItsBaseShape) {
   EXPECT_EQ(cli::Run({"check", "--root", root.Path(), "21"}, out, err), 0) << out.str();
 }
 
+// --background makes bg.x from a second model (here a text file whose image is a file beside it),
+// with its textures beside it in the scene folder; its morph targets play no part.
+TEST(Import, WritesTheBackgroundFromItsOwnModel) {
+  test::TempDir dir;
+  const test::TempDir root;
+  dir.Write("m.glb", test::GltfBinary(Creature()));
+  test::GltfFile backdrop = Creature();
+  backdrop.Images[0] = {"", "sky.png"};
+  dir.Write("art/sky.png", test::PngBytes(8, 2, 0x3060C0));
+  dir.Write("art/bg.gltf", test::GltfText(backdrop));
+  const RunResult r = Import({dir / "m.glb", "--root", root.Path(), "--scene", "10", "--background", dir / "art/bg.gltf"});
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  const auto bg = xfile::LoadXFile(root / "dir10/bg.x");
+  ASSERT_TRUE(std::holds_alternative<xfile::XMesh>(bg));
+  EXPECT_EQ(std::get<xfile::XMesh>(bg).Vertices.size(), 7u);
+  EXPECT_EQ(std::get<xfile::XMesh>(bg).Materials[0].TextureFileName, "dir10\\bg0.png");
+  EXPECT_EQ(root.Read("dir10/bg0.png"), dir.Read("art/sky.png"));
+  EXPECT_EQ(root.Read("dir10/tex0.png"), Creature().Images[0].Bytes);
+  std::ostringstream out, err;
+  EXPECT_EQ(cli::Run({"check", "--root", root.Path(), "10"}, out, err), 0) << out.str();
+}
+
 struct BadInput {
   const char* Name;
   std::function<void(test::GltfFile&)> Change;  // of the good file
