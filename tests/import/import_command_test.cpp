@@ -146,6 +146,12 @@ TEST_P(ImportForms, WritesTheModelItsKeyShapesAndTexture) {
   }
   EXPECT_FALSE(fs::exists(root / "dir10/3.idt"));
 
+  // The camera looks at the middle of the model's bounds, (1..3, 0..3, -0.5..0); control point 0 is
+  // its top, the triangle's apex.
+  const std::string env = root.Read("dir10/env.ini");
+  for (const char* line : {"LX=2\r\n", "LY=1.5\r\n", "LZ=-0.25\r\n", "CP0X=1\r\n", "CP0Y=3\r\n", "Yaw=0\r\n"})
+    EXPECT_NE(env.find(line), std::string::npos) << line << env;
+
   std::ostringstream out, err;
   EXPECT_EQ(cli::Run({"check", "--root", root.Path(), "10"}, out, err), 0) << out.str() << err.str();
 }
