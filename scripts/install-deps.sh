@@ -7,7 +7,7 @@ set -euo pipefail
 view_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libegl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
-  libstb-dev libsquish-dev zlib1g-dev
+  libstb-dev libsquish-dev zlib1g-dev libtinygltf-dev
   fonts-ipafont-gothic xdg-utils  # the Japanese message texts; the help page
 )
 test_packages=(
