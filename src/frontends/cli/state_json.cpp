@@ -1,7 +1,7 @@
 #include "frontends/cli/state_json.h"
 
 #include "app/Unit1.h"
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 #include "frontends/cli/headless.h"
 #include "frontends/cli/json_writer.h"
 

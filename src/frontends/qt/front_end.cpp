@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "app/viewer.h"
-#include "environment/Unit2.h"
 #include "frontends/qt/editor_window.h"
 #include "frontends/qt/frame_loop.h"
 #include "frontends/qt/input_router.h"

@@ -1,4 +1,4 @@
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 
 #include "app/Unit1.h"
 #include "app/viewer.h"

@@ -1,4 +1,4 @@
-#include "app/scene_check.h"
+#include "tools/scene_check.h"
 
 #include <memory>
 #include <set>
