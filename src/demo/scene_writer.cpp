@@ -9,7 +9,7 @@
 #include "demo/motion_tables.h"
 #include "demo/output_files.h"
 #include "environment/scene_environment.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile_writer.h"
 
 namespace demo {
 
