@@ -48,7 +48,7 @@ void InstallDesktopHooks(ui::Application& app) {
     ShowBox(IconFor(style), caption, text);
     return kIdOk;
   };
-  app.ProcessMessagesHook = nullptr;  // the Qt loop processes events between idle passes
+  app.ProcessMessagesHook = nullptr;  // events run in the Qt loop between idle passes; the front end paints
   app.ShellOpenHook = [](const std::string& file) { os::ShellOpen(file); };
   app.CursorPosHook = ScreenCursor;
 }
