@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <ostream>
 
-#include "app/key_shape_export.h"
-#include "app/scene_check.h"
 #include "frontends/cli/help_text.h"
 #include "frontends/cli/json_writer.h"
 #include "frontends/cli/root_directory.h"
@@ -15,6 +13,8 @@
 #include "platform/os/path.h"
 #include "platform/ui/convert.h"
 #include "platform/ui/format.h"
+#include "tools/key_shape_export.h"
+#include "tools/scene_check.h"
 
 namespace cli {
 

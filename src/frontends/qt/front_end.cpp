@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "app/viewer.h"
-#include "environment/Unit2.h"
 #include "frontends/qt/editor_window.h"
 #include "frontends/qt/frame_loop.h"
 #include "frontends/qt/frame_pace.h"
@@ -31,8 +31,15 @@ int TimerInterval(unsigned ms) { return static_cast<int>(std::min<unsigned>(ms, 
 FrontEnd::FrontEnd(Viewer& viewer) : viewer_(viewer), form_(FormOf(viewer)) {
   window_ = std::make_unique<MainWindow>(form_, [this](ui::MenuItem& item) { Run([&item] { item.Click(); }); });
   if (viewer.Form2) editor_ = std::make_unique<EditorWindow>(*viewer.Form2, [this](const std::function<void()>& handler) { Run(handler); });
+  window_->OnCloseRequest([this] { Run([this] { form_.FileClose.Click(); }); });
   ConnectPanel();
   ConnectInput();
+  // The logic's message processing (at the end of an idle pass, inside a long command) also paints.
+  previous_process_messages_ = viewer_.Application.ProcessMessagesHook;
+  viewer_.Application.ProcessMessagesHook = [this] {
+    if (previous_process_messages_) previous_process_messages_();
+    PaintPending();
+  };
 
   timer1_.setInterval(TimerInterval(form_.Timer1.Interval));
   connect(&timer1_, &QTimer::timeout, this, [this] {
@@ -45,6 +52,7 @@ FrontEnd::FrontEnd(Viewer& viewer) : viewer_(viewer), form_(FormOf(viewer)) {
 }
 
 FrontEnd::~FrontEnd() {
+  viewer_.Application.ProcessMessagesHook = previous_process_messages_;
   // The application-wide filter goes first, so that no event of the window being torn down reaches it.
   delete router_;
   router_ = nullptr;
@@ -96,6 +104,7 @@ void FrontEnd::Show() {
   if (finished_) return;
   window_->Sync();
   window_->show();
+  window_->PlaceFrame();
   timer1_.start();
   loop_->Start();
 }
@@ -129,7 +138,9 @@ bool FrontEnd::IdlePass() {
   if (finished_) return true;
   bool done = true;
   window_->StoreBounds();
+  in_idle_pass_ = true;
   Guarded([&] { done = viewer_.Idle(); });
+  in_idle_pass_ = false;
   AfterEvent();
   return done;
 }
@@ -144,6 +155,17 @@ void FrontEnd::AfterEvent() {
   if (editor_) editor_->Sync();
   const int interval = TimerInterval(form_.Timer1.Interval);
   if (timer1_.interval() != interval) timer1_.setInterval(interval);
+}
+
+void FrontEnd::PaintPending() {
+  // The idle pass's own frame is painted by the loop right after the pass.
+  if (finished_ || in_idle_pass_ || form_.Closed()) return;
+  window_->Sync();
+  window_->PaintNow();
+  if (editor_) {
+    editor_->Sync();
+    if (editor_->isVisible()) editor_->repaint();
+  }
 }
 
 void FrontEnd::Finish() {

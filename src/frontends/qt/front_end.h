@@ -55,6 +55,9 @@ class FrontEnd final : public QObject {
   void Guarded(const std::function<void()>& body);
   bool IdlePass();
   void AfterEvent();
+  // Brings the widgets up to date and paints them at once, without running any input or timer:
+  // what the logic's message processing does inside a long command.
+  void PaintPending();
   void Finish();
   void ConnectPanel();
   void ConnectInput();
@@ -67,7 +70,9 @@ class FrontEnd final : public QObject {
   FrameLoop* loop_ = nullptr;
   InputRouter* router_ = nullptr;
   bool finished_ = false;
+  bool in_idle_pass_ = false;
   std::exception_ptr escaped_;
+  std::function<void()> previous_process_messages_;
 };
 
 }  // namespace qtfe

@@ -1,4 +1,4 @@
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile_writer.h"
 
 #include <bit>
 #include <cstdint>

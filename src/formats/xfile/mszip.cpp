@@ -1,4 +1,4 @@
-#include "platform/xfile/mszip.h"
+#include "formats/xfile/mszip.h"
 
 #include <zlib.h>
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/xfile/lexer.h"
+#include "formats/xfile/lexer.h"
 
 namespace xfile::detail {
 namespace {

@@ -3,7 +3,7 @@
 // normals (normal faces equal to the position faces), texture coordinates and material list.
 #include <string>
 
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 
 namespace xfile {
 

@@ -1,8 +1,8 @@
-#include "platform/gfx/texture_loader.h"
+#include "formats/texture/texture_loader.h"
 
 #include <variant>
 
-#include "platform/gfx/texture_file.h"
+#include "formats/texture/texture_file.h"
 
 namespace gfx {
 

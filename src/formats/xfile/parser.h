@@ -2,7 +2,7 @@
 // The data objects of a .x body, read into one merged mesh. Internal to the .x reader.
 #include <string_view>
 
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 
 namespace xfile::detail {
 

@@ -10,15 +10,18 @@
 
 namespace gfx {
 
-// Images whose decoded pixels would exceed this on either side are refused.
+// Images wider or taller than kMaxTextureSide, or of more pixels than kMaxTexturePixels (64 MB
+// decoded), are refused from the sizes their headers state, before anything is decoded: a small file
+// that claims a huge picture costs nothing.
 inline constexpr int kMaxTextureSide = 8192;
+inline constexpr std::uint64_t kMaxTexturePixels = std::uint64_t{4096} * 4096;
 
 enum class TextureError {
   CannotRead,         // the file is missing or unreadable
   UnknownFormat,      // no decoder recognises the bytes
   Truncated,          // the header or pixel data ends early
   UnsupportedFormat,  // a recognised container with a pixel format, cube map or volume we do not read
-  TooLarge,           // wider or taller than kMaxTextureSide, or empty
+  TooLarge,           // beyond kMaxTextureSide or kMaxTexturePixels, or empty
   Corrupt,            // the decoder rejected the data
 };
 

@@ -1,4 +1,4 @@
-#include "app/key_shape_export.h"
+#include "tools/key_shape_export.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "platform/gfx/dds_writer.h"
+#include "formats/texture/dds_writer.h"
 
 #include <cstdint>
 

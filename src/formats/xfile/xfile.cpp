@@ -1,13 +1,13 @@
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 
 #include <new>
 #include <optional>
 #include <string>
 
 #include "platform/os/file.h"
-#include "platform/xfile/lexer.h"
-#include "platform/xfile/mszip.h"
-#include "platform/xfile/parser.h"
+#include "formats/xfile/lexer.h"
+#include "formats/xfile/mszip.h"
+#include "formats/xfile/parser.h"
 
 namespace xfile {
 

@@ -1,4 +1,4 @@
-#include "platform/xfile/parser.h"
+#include "formats/xfile/parser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/xfile/lexer.h"
+#include "formats/xfile/lexer.h"
 
 namespace xfile::detail {
 namespace {

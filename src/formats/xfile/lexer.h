@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 
 namespace xfile::detail {
 
