@@ -8,6 +8,7 @@ packages=(
   libstb-dev libsquish-dev zlib1g-dev libtinygltf-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-ipafont-gothic xvfb xauth
+  openbox xdotool x11-utils  # the viewer under a window manager
   dpkg-dev file chromium  # the package's library dependencies; the help page in a browser
   clang libclang-rt-14-dev  # the fuzz targets
 )
