@@ -1,8 +1,8 @@
 #include "navigation/scene_loader.h"
 
 #include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "app/viewer.h"
-#include "environment/Unit2.h"
 #include "navigation/camera.h"
 #include "platform/os/codepage.h"
 #include "platform/os/file.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "app/viewer.h"
-#include "environment/Unit2.h"
-#include "overlay/button_bar.h"
+#include "navigation/button_bar.h"
 #include "platform/ui/format.h"
 #include "render/projection.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Unit1.h"
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 #include "frontends/cli/headless.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include "mesh/MyXOBJ.h"
 #include "mesh/mesh_fixture.h"
 #include "mesh/morph.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile_writer.h"
 #include "support/temp_dir.h"
 
 namespace {

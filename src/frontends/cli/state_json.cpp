@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "app/Unit1.h"
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 #include "frontends/cli/headless.h"
 #include "frontends/cli/json_writer.h"
 

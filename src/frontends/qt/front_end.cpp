@@ -1,14 +1,16 @@
 #include "frontends/qt/front_end.h"
 
+#include <QScreen>
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
 
 #include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "app/viewer.h"
-#include "environment/Unit2.h"
 #include "frontends/qt/editor_window.h"
 #include "frontends/qt/frame_loop.h"
+#include "frontends/qt/frame_pace.h"
 #include "frontends/qt/input_router.h"
 #include "frontends/qt/main_window.h"
 #include "frontends/qt/render_panel.h"
@@ -105,6 +107,11 @@ void FrontEnd::Show() {
   window_->PlaceFrame();
   timer1_.start();
   loop_->Start();
+}
+
+void FrontEnd::PaceToScreen(bool paced) {
+  const QScreen* screen = window_->screen();
+  loop_->SetPace(paced ? RefreshPeriod(screen != nullptr ? screen->refreshRate() : 0.0) : std::chrono::nanoseconds(0));
 }
 
 void FrontEnd::Guarded(const std::function<void()>& body) {

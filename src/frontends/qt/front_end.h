@@ -28,6 +28,9 @@ class FrontEnd final : public QObject {
 
   // Shows the window and starts the status timer and the idle loop (not when already finished).
   void Show();
+  // Paces the idle loop to the refresh rate of the window's screen (60 Hz when it cannot be read), or
+  // back to back when paced is false.
+  void PaceToScreen(bool paced);
 
   // Runs an event handler of the logic, then brings the widgets up to date. False when it raised an
   // error (shown by the viewer) or the front end has finished.

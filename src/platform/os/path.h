@@ -23,6 +23,9 @@ std::string ResolvePath(std::string_view path);
 // part decoded from code page 932.
 std::string DisplayPath(std::string_view path);
 
+// Whether the two names are equal without regard to ASCII letter case.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // The process's current directory, without a trailing separator (except for the root).
 std::string GetCurrentDir();
 bool SetCurrentDir(std::string_view path);
