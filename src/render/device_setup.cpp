@@ -4,7 +4,7 @@
 
 #include "app/Unit1.h"
 #include "app/viewer.h"
-#include "platform/gfx/driver.h"
+#include "platform/gfx/driver/driver.h"
 
 namespace {
 
