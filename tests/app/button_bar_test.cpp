@@ -44,7 +44,7 @@ TEST_F(ButtonBar, RowArithmeticAndStripEdges) {
   };
   for (const Case& c : cases) {
     session.MoveCursor(c.x, c.y);
-    EXPECT_EQ(UpdateButtonBar(session.GetViewer()), c.row) << c.x << "," << c.y;
+    EXPECT_EQ(UpdateButtonBar(session.Form().Context()), c.row) << c.x << "," << c.y;
   }
 }
 
