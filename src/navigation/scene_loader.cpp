@@ -52,7 +52,7 @@ bool LoadScene(ViewerContext& context, int scene_id) {
     entry = std::make_unique<MyMotionOBJ>();
     entry->Clear();
     std::string vdt_path;
-    if (entry->Load(folder, i, &vdt_path)) window.Memo.Lines.push_back(os::SystemToUtf8(os::NativePath(vdt_path)));
+    if (entry->Load(folder, i, &vdt_path)) window.Memo.Lines.push_back(os::DisplayPath(vdt_path));
   }
   window.Memo.Invalidate();
   ReplaceMesh(s.BackgroundMesh, s.GetDevice(), folder.Path("bg.x"));

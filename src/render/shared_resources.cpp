@@ -4,7 +4,7 @@
 
 #include "state/viewer_context.h"
 #include "navigation/scene_loader.h"
-#include "platform/gfx/texture_loader.h"
+#include "formats/texture/texture_loader.h"
 
 namespace {
 

@@ -4,9 +4,11 @@
 
 #include "environment/scene_folder.h"
 #include "mesh/MyXOBJ.h"
+#include "platform/os/file.h"
 #include "platform/ui/format.h"
 
-std::vector<std::string> ExportKeyShapes(gfx::Device& device, const std::string& base_dir, int scene_id) {
+std::vector<std::string> ExportKeyShapes(gfx::Device& device, const std::string& base_dir, int scene_id,
+                                         std::vector<std::string>* unreadable) {
   const SceneFolder folder(base_dir, scene_id);
   std::vector<std::string> lines;
   for (int i = 0; i < kKeyShapeModels; ++i) {
@@ -20,6 +22,8 @@ std::vector<std::string> ExportKeyShapes(gfx::Device& device, const std::string&
       } else {
         lines.push_back(ui::Format("X No.%d: ", i) + error);
       }
+    } else if (unreadable != nullptr && os::FileExists(path)) {
+      unreadable->push_back(ui::Format("%d.x: ", i) + mesh->LoadError);
     }
     mesh->Free();
   }

@@ -38,7 +38,7 @@ class SceneChecker {
 
  private:
   std::string Path(const std::string& file) const { return folder_.Path(file); }
-  std::string Shown(const std::string& file) const { return os::SystemToUtf8(os::NativePath(Path(file))); }
+  std::string Shown(const std::string& file) const { return os::DisplayPath(Path(file)); }
   void Report(const std::string& file, const std::string& problem) { lines_.push_back(Shown(file) + ": " + problem); }
 
   void CheckEnvIni() {

@@ -5,7 +5,7 @@
 
 #include "frontends/cli/cli.h"
 #include "mesh/mesh_fixture.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile_writer.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
 #include "tools/key_shape_export.h"
