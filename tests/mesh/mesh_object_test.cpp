@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/key_shape_export.h"
 #include "mesh/MyMotionOBJ.h"
 #include "mesh/MyXOBJ.h"
 #include "mesh/mesh_fixture.h"
@@ -11,6 +10,7 @@
 #include "formats/xfile/xfile_writer.h"
 #include "platform/gfx/vertex_format.h"
 #include "support/temp_dir.h"
+#include "tools/key_shape_export.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // processing, so both check a call and light its vertices alike.
 #include <vector>
 
-#include "platform/gfx/reference/vertex_stage.h"
+#include "platform/gfx/pipeline/vertex_stage.h"
 
-namespace gfx::reference {
+namespace gfx::pipeline {
 
 // The number of stream vertices a run of primitive_count primitives of this type uses; 0 for a run
 // the devices refuse (no primitives, more than any buffer could hold, an unknown type).
@@ -22,11 +22,13 @@ bool AssembleTriangles(PrimitiveType type, unsigned primitive_count, std::vector
 bool IndexRange(const DeviceState& state, PrimitiveType type, unsigned start_index, unsigned primitive_count,
                 unsigned& low, unsigned& high);
 
-// DrawPrimitive's triangles: corners index batch.Vertices. False for a call the device refuses.
+// DrawPrimitive's triangles: corners index batch.Vertices. False for a call the device refuses. The
+// vertex stage runs on the pool's threads where one is given.
 bool ProcessDraw(const DeviceState& state, PrimitiveType type, unsigned start_vertex, unsigned primitive_count,
-                 VertexBatch& batch, std::vector<unsigned>& corners);
+                 VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool = nullptr);
 // DrawIndexedPrimitive's triangles, the indices resolved through the base vertex.
 bool ProcessIndexedDraw(const DeviceState& state, PrimitiveType type, unsigned start_index,
-                        unsigned primitive_count, VertexBatch& batch, std::vector<unsigned>& corners);
+                        unsigned primitive_count, VertexBatch& batch, std::vector<unsigned>& corners,
+                        os::ThreadPool* pool = nullptr);
 
-}  // namespace gfx::reference
+}  // namespace gfx::pipeline

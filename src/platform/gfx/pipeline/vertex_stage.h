@@ -1,10 +1,14 @@
 #pragma once
-// The vertex stage of the reference device: fetch, transform and light, per vertex.
+// The vertex stage both devices share: fetch, transform and light, per vertex.
 #include <vector>
 
 #include "platform/gfx/device_base.h"
 
-namespace gfx::reference {
+namespace os {
+class ThreadPool;
+}
+
+namespace gfx::pipeline {
 
 // A vertex after the vertex stage. Untransformed vertices are in clip space (x, y, z, w); screen
 // vertices keep their pixel position in x, y, z and carry 1 / rhw in w.
@@ -28,7 +32,9 @@ Vec3 EyeFromView(const Matrix& view);
 bool StreamHolds(const DeviceState& state, unsigned first, unsigned count);
 
 // Runs the stage for stream vertices first .. first + count - 1 with the device's current state.
-// False when the vertex format or stride is unusable or the range lies outside the stream.
-bool RunVertexStage(const DeviceState& state, unsigned first, unsigned count, VertexBatch& batch);
+// False when the vertex format or stride is unusable or the range lies outside the stream. With a pool,
+// large batches are spread over its threads (the result is the same).
+bool RunVertexStage(const DeviceState& state, unsigned first, unsigned count, VertexBatch& batch,
+                    os::ThreadPool* pool = nullptr);
 
-}  // namespace gfx::reference
+}  // namespace gfx::pipeline

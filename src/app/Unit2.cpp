@@ -1,4 +1,4 @@
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 
 #include "app/Unit1.h"
 #include "app/viewer.h"
@@ -159,7 +159,7 @@ void TForm2::SaveAllExecute(ui::Component*) {
   }
   os::IniFile ini(SceneFile("env.ini"));
   if (!ini.WriteStrings(kEnvironmentSection, values))
-    throw ui::IniWriteError(os::SystemToUtf8(os::NativePath(ini.FileName())));
+    throw ui::IniWriteError(os::DisplayPath(ini.FileName()));
   grid1_file_.Lines(Grid1).SaveToFile(SceneFile("motion.txt"));
   grid2_file_.Lines(Grid2).SaveToFile(SceneFile("marray.txt"));
 }

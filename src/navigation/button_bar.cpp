@@ -1,4 +1,4 @@
-#include "overlay/button_bar.h"
+#include "navigation/button_bar.h"
 
 #include <cstdint>
 

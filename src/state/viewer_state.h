@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/screen_vertex.h"
 #include "mesh/MyMotionOBJ.h"
 #include "mesh/MyXOBJ.h"
 #include "overlay/My2DOBJ.h"
+#include "overlay/screen_vertex.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/math.h"
 

@@ -1,8 +1,8 @@
-#include "platform/gfx/reference/draw_call.h"
+#include "platform/gfx/pipeline/draw_call.h"
 
 #include <algorithm>
 
-namespace gfx::reference {
+namespace gfx::pipeline {
 
 namespace {
 
@@ -57,13 +57,14 @@ bool IndexRange(const DeviceState& state, PrimitiveType type, unsigned start_ind
 }
 
 bool ProcessDraw(const DeviceState& state, PrimitiveType type, unsigned start_vertex, unsigned primitive_count,
-                 VertexBatch& batch, std::vector<unsigned>& corners) {
+                 VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool) {
   return AssembleTriangles(type, primitive_count, corners) &&
-         RunVertexStage(state, start_vertex, VerticesOf(type, primitive_count), batch);
+         RunVertexStage(state, start_vertex, VerticesOf(type, primitive_count), batch, pool);
 }
 
 bool ProcessIndexedDraw(const DeviceState& state, PrimitiveType type, unsigned start_index,
-                        unsigned primitive_count, VertexBatch& batch, std::vector<unsigned>& corners) {
+                        unsigned primitive_count, VertexBatch& batch, std::vector<unsigned>& corners,
+                        os::ThreadPool* pool) {
   // The range is taken from the indices themselves, so a wrong hint from the caller cannot misdraw.
   unsigned low = 0, high = 0;
   if (!IndexRange(state, type, start_index, primitive_count, low, high) ||
@@ -71,9 +72,9 @@ bool ProcessIndexedDraw(const DeviceState& state, PrimitiveType type, unsigned s
     return false;
   const unsigned first = state.BaseVertex + low;
   if (first < state.BaseVertex) return false;  // overflow
-  if (!RunVertexStage(state, first, high - low + 1, batch)) return false;
+  if (!RunVertexStage(state, first, high - low + 1, batch, pool)) return false;
   for (unsigned& corner : corners) corner = state.Indices->At(static_cast<std::size_t>(start_index) + corner) - low;
   return true;
 }
 
-}  // namespace gfx::reference
+}  // namespace gfx::pipeline

@@ -1,14 +1,18 @@
-#include "platform/gfx/reference/vertex_stage.h"
+#include "platform/gfx/pipeline/vertex_stage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/gfx/vertex_format.h"
+#include "platform/os/thread_pool.h"
 
-namespace gfx::reference {
+namespace gfx::pipeline {
 
 namespace {
+
+// Vertices one task of the pool transforms and lights: enough to outweigh handing the task out.
+constexpr unsigned kVerticesPerTask = 1024;
 
 float Clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }  // NaN gives 0
 
@@ -83,7 +87,7 @@ bool StreamHolds(const DeviceState& s, unsigned first, unsigned count) {
   return count != 0 && s.Stream->Size() >= layout.Size && end <= (s.Stream->Size() - layout.Size) / s.Stride + 1;
 }
 
-bool RunVertexStage(const DeviceState& s, unsigned first, unsigned count, VertexBatch& batch) {
+bool RunVertexStage(const DeviceState& s, unsigned first, unsigned count, VertexBatch& batch, os::ThreadPool* pool) {
   if (!StreamHolds(s, first, count)) return false;
   const VertexLayout layout = LayoutOf(s.Fvf);
   const std::size_t stride = s.Stride;
@@ -103,40 +107,52 @@ bool RunVertexStage(const DeviceState& s, unsigned first, unsigned count, Vertex
       if (s.LightEnabled[i]) lights.push_back({&s.Lights[i], Vec3Normalize(s.Lights[i].Direction * -1.0f)});
   }
 
-  for (unsigned i = 0; i < count; ++i) {
-    const std::byte* v = data + (static_cast<std::size_t>(first) + i) * stride;
-    ClipVertex& out = batch.Vertices[i];
-    const Vec3 position = ReadVec3(v + layout.Position);
-    if (layout.Transformed) {
-      float rhw;
-      std::memcpy(&rhw, v + layout.Position + 12, sizeof rhw);
-      out.x = position.x, out.y = position.y, out.z = position.z;
-      out.w = rhw != 0.0f ? 1.0f / rhw : 1.0f;
-    } else {
-      const Vec4 clip = Transform(position, world_view_projection);
-      out.x = clip.x, out.y = clip.y, out.z = clip.z, out.w = clip.w;
+  // Each vertex depends only on its own bytes and the state: runs of them go to the pool's threads.
+  auto shade = [&](unsigned begin, unsigned end) {
+    for (unsigned i = begin; i < end; ++i) {
+      const std::byte* v = data + (static_cast<std::size_t>(first) + i) * stride;
+      ClipVertex& out = batch.Vertices[i];
+      const Vec3 position = ReadVec3(v + layout.Position);
+      if (layout.Transformed) {
+        float rhw;
+        std::memcpy(&rhw, v + layout.Position + 12, sizeof rhw);
+        out.x = position.x, out.y = position.y, out.z = position.z;
+        out.w = rhw != 0.0f ? 1.0f / rhw : 1.0f;
+      } else {
+        const Vec4 clip = Transform(position, world_view_projection);
+        out.x = clip.x, out.y = clip.y, out.z = clip.z, out.w = clip.w;
+      }
+      if (lighting) {
+        const Vec4 world = Transform(position, s.World);
+        // Without normals only the ambient and emissive terms light the vertex.
+        const Vec3 normal = layout.Normal >= 0 ? TransformNormal(ReadVec3(v + layout.Normal), s.World) : Vec3{};
+        Light(s, lights, eye, {world.x, world.y, world.z}, normal, specular, out);
+      } else {
+        // Unlit: the vertex colours, or opaque white without them.
+        ColorValue diffuse{1, 1, 1, 1}, specular_colour{0, 0, 0, 0};
+        if (layout.Diffuse >= 0) diffuse = UnpackColor(v + layout.Diffuse);
+        if (layout.Specular >= 0 && s.Get(RenderState::SpecularEnable) != 0)
+          specular_colour = UnpackColor(v + layout.Specular);
+        out.r = diffuse.r, out.g = diffuse.g, out.b = diffuse.b, out.a = diffuse.a;
+        out.sr = specular_colour.r, out.sg = specular_colour.g, out.sb = specular_colour.b;
+      }
+      if (layout.Tex >= 0) {
+        std::memcpy(&out.u, v + layout.Tex, sizeof(float));
+        std::memcpy(&out.v, v + layout.Tex + 4, sizeof(float));
+      } else {
+        out.u = out.v = 0.0f;
+      }
     }
-    if (lighting) {
-      const Vec4 world = Transform(position, s.World);
-      // Without normals only the ambient and emissive terms light the vertex.
-      const Vec3 normal = layout.Normal >= 0 ? TransformNormal(ReadVec3(v + layout.Normal), s.World) : Vec3{};
-      Light(s, lights, eye, {world.x, world.y, world.z}, normal, specular, out);
-    } else {
-      // Unlit: the vertex colours, or opaque white without them.
-      ColorValue diffuse{1, 1, 1, 1}, specular_colour{0, 0, 0, 0};
-      if (layout.Diffuse >= 0) diffuse = UnpackColor(v + layout.Diffuse);
-      if (layout.Specular >= 0 && s.Get(RenderState::SpecularEnable) != 0) specular_colour = UnpackColor(v + layout.Specular);
-      out.r = diffuse.r, out.g = diffuse.g, out.b = diffuse.b, out.a = diffuse.a;
-      out.sr = specular_colour.r, out.sg = specular_colour.g, out.sb = specular_colour.b;
-    }
-    if (layout.Tex >= 0) {
-      std::memcpy(&out.u, v + layout.Tex, sizeof(float));
-      std::memcpy(&out.v, v + layout.Tex + 4, sizeof(float));
-    } else {
-      out.u = out.v = 0.0f;
-    }
+  };
+  if (pool == nullptr || pool->Threads() == 1 || count < 2 * kVerticesPerTask) {
+    shade(0, count);
+  } else {
+    pool->Run((count + kVerticesPerTask - 1) / kVerticesPerTask, [&](std::size_t task) {
+      const auto begin = static_cast<unsigned>(task) * kVerticesPerTask;
+      shade(begin, std::min(count, begin + kVerticesPerTask));
+    });
   }
   return true;
 }
 
-}  // namespace gfx::reference
+}  // namespace gfx::pipeline

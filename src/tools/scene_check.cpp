@@ -1,4 +1,4 @@
-#include "app/scene_check.h"
+#include "tools/scene_check.h"
 
 #include <memory>
 #include <set>
@@ -37,7 +37,7 @@ class SceneChecker {
 
  private:
   std::string Path(const std::string& file) const { return ScenePath(base_, folder_, file.c_str()); }
-  std::string Shown(const std::string& file) const { return os::SystemToUtf8(os::NativePath(Path(file))); }
+  std::string Shown(const std::string& file) const { return os::DisplayPath(Path(file)); }
   void Report(const std::string& file, const std::string& problem) { lines_.push_back(Shown(file) + ": " + problem); }
 
   void CheckEnvIni() {
