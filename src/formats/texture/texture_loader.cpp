@@ -1,16 +1,24 @@
 #include "formats/texture/texture_loader.h"
 
+#include <string>
 #include <variant>
 
 #include "formats/texture/texture_file.h"
 
 namespace gfx {
 
-std::shared_ptr<Texture> CreateTextureFromFile(Device& device, std::string_view path) {
-  if (path.empty()) return nullptr;
+TextureLoad LoadTexture(Device& device, std::string_view path) {
+  if (path.empty()) return {};
   TextureResult result = LoadTextureFile(path);
-  if (!std::holds_alternative<Image>(result)) return nullptr;
-  return device.CreateTexture(std::move(std::get<Image>(result)));
+  if (const auto* error = std::get_if<TextureError>(&result))
+    return {nullptr, formats::FileError{std::string(path), {}, TextureErrorText(*error)}};
+  std::shared_ptr<Texture> texture = device.CreateTexture(std::move(std::get<Image>(result)));
+  if (!texture) return {nullptr, formats::FileError{std::string(path), {}, "the device cannot make the texture"}};
+  return {std::move(texture), std::nullopt};
+}
+
+std::shared_ptr<Texture> CreateTextureFromFile(Device& device, std::string_view path) {
+  return LoadTexture(device, path).Texture;
 }
 
 }  // namespace gfx

@@ -21,10 +21,13 @@ namespace xfile::detail {
 // Thrown inside the reader and turned into an XFileError at its entry point.
 struct Failure {
   XError Code;
-  std::string Message;
+  std::string Where;  // "line N", "byte N"...; empty when the failure is the whole file's
+  std::string What;
 };
 
-[[noreturn]] inline void Fail(XError code, std::string message) { throw Failure{code, std::move(message)}; }
+[[noreturn]] inline void Fail(XError code, std::string where, std::string what) {
+  throw Failure{code, std::move(where), std::move(what)};
+}
 
 enum class Tok : std::uint8_t {
   End,     // no more data
@@ -98,14 +101,14 @@ class TextLexer {
       case '"': {
         const char* start = ++p_;
         const char* close = static_cast<const char*>(std::memchr(start, '"', static_cast<std::size_t>(end_ - start)));
-        if (close == nullptr) Fail(XError::Truncated, Where() + ": a string has no closing quote");
+        if (close == nullptr) Fail(XError::Truncated, Where(), "a string has no closing quote");
         CountLines(start, close);
         p_ = close + 1;
         return {Tok::String, std::string_view(start, static_cast<std::size_t>(close - start))};
       }
       case '<': {
         const char* close = static_cast<const char*>(std::memchr(p_, '>', static_cast<std::size_t>(end_ - p_)));
-        if (close == nullptr) Fail(XError::Truncated, Where() + ": a GUID has no closing '>'");
+        if (close == nullptr) Fail(XError::Truncated, Where(), "a GUID has no closing '>'");
         CountLines(p_, close);
         const std::string_view text(p_, static_cast<std::size_t>(close + 1 - p_));
         p_ = close + 1;
@@ -143,7 +146,7 @@ class TextLexer {
     if (ec == std::errc() && *ptr == '#') {
       return SpecialFloat(value, std::string_view(ptr, static_cast<std::size_t>(last - ptr)), word);
     }
-    Fail(XError::Syntax, Where() + ": expected a number, found '" + std::string(word.substr(0, 40)) + "'");
+    Fail(XError::Syntax, Where(), "expected a number, found '" + std::string(word.substr(0, 40)) + "'");
   }
 
   // The integer, or a value outside the 32-bit range the callers accept when the word overflows.
@@ -160,7 +163,7 @@ class TextLexer {
     for (; p < last && *p >= '0' && *p <= '9'; ++p)
       if (value < kSaturated) value = value * 10 + (*p - '0');
     if (p == first || p != last) {
-      Fail(XError::Syntax, Where() + ": expected an integer, found '" + std::string(word.substr(0, 40)) + "'");
+      Fail(XError::Syntax, Where(), "expected an integer, found '" + std::string(word.substr(0, 40)) + "'");
     }
     return negative ? -value : value;
   }
@@ -177,7 +180,7 @@ class TextLexer {
           break;
         case '"': {
           const char* close = static_cast<const char*>(std::memchr(p_, '"', static_cast<std::size_t>(end_ - p_)));
-          if (close == nullptr) Fail(XError::Truncated, Where() + ": a string has no closing quote");
+          if (close == nullptr) Fail(XError::Truncated, Where(), "a string has no closing quote");
           CountLines(p_, close);
           p_ = close + 1;
           break;
@@ -191,7 +194,7 @@ class TextLexer {
           break;
         case '{':
           if (depth + level > kMaxNesting) {
-            Fail(XError::TooLarge, Where() + ": objects nested deeper than " + std::to_string(kMaxNesting));
+            Fail(XError::TooLarge, Where(), "objects nested deeper than " + std::to_string(kMaxNesting));
           }
           ++level;
           break;
@@ -202,7 +205,7 @@ class TextLexer {
           break;
       }
     }
-    Fail(XError::Truncated, Where() + ": the data ends inside an object");
+    Fail(XError::Truncated, Where(), "the data ends inside an object");
   }
 
  private:
@@ -269,10 +272,10 @@ class TextLexer {
 
   std::string_view NumberWord(const char* what) {
     SkipSpace(true);
-    if (p_ == end_) Fail(XError::Truncated, Where() + ": the data ends where " + what + " was expected");
+    if (p_ == end_) Fail(XError::Truncated, Where(), std::string("the data ends where ") + what + " was expected");
     const char c = *p_;
     if (c == '{' || c == '}' || c == '"' || c == '<') {
-      Fail(XError::Syntax, Where() + ": expected " + what + ", found '" + std::string(1, c) + "'");
+      Fail(XError::Syntax, Where(), std::string("expected ") + what + ", found '" + std::string(1, c) + "'");
     }
     return ScanWord();
   }
@@ -286,7 +289,7 @@ class TextLexer {
     if (special.starts_with("#IND") || special.starts_with("#QNAN") || special.starts_with("#SNAN")) {
       return std::numeric_limits<float>::quiet_NaN();
     }
-    Fail(XError::Syntax, Where() + ": expected a number, found '" + std::string(word.substr(0, 40)) + "'");
+    Fail(XError::Syntax, Where(), "expected a number, found '" + std::string(word.substr(0, 40)) + "'");
   }
 
   // A float word beyond float's range: the nearest double, or zero or infinity beyond that too.
@@ -302,7 +305,7 @@ class TextLexer {
       const float magnitude = tiny ? 0.0f : std::numeric_limits<float>::infinity();
       return negative ? -magnitude : magnitude;
     }
-    Fail(XError::Syntax, Where() + ": malformed number '" +
+    Fail(XError::Syntax, Where(), "malformed number '" +
                              std::string(first, std::min<std::size_t>(40, static_cast<std::size_t>(last - first))) +
                              "'");
   }
@@ -379,7 +382,7 @@ class BinaryLexer {
         default:
           if (IsGrammarToken(token)) return {Tok::Other, {}};
           p_ -= 2;
-          Fail(XError::Syntax, Where() + ": unknown token " + std::to_string(token));
+          Fail(XError::Syntax, Where(), "unknown token " + std::to_string(token));
       }
     }
   }
@@ -412,7 +415,7 @@ class BinaryLexer {
   std::int64_t ReadInteger() {
     for (;;) {
       if (listLeft_ > 0) {
-        if (listIsFloat_) Fail(XError::Syntax, Where() + ": expected an integer, found a float");
+        if (listIsFloat_) Fail(XError::Syntax, Where(), "expected an integer, found a float");
         --listLeft_;
         return Load32(p_ += 4, 4);
       }
@@ -427,7 +430,7 @@ class BinaryLexer {
     }
     int level = 1;
     for (;;) {
-      if (p_ == end_) Fail(XError::Truncated, Where() + ": the data ends inside an object");
+      if (p_ == end_) Fail(XError::Truncated, Where(), "the data ends inside an object");
       const std::uint16_t token = Read16();
       switch (token) {
         case kName:
@@ -454,7 +457,7 @@ class BinaryLexer {
         }
         case kOpenBrace:
           if (depth + level > kMaxNesting) {
-            Fail(XError::TooLarge, Where() + ": objects nested deeper than " + std::to_string(kMaxNesting));
+            Fail(XError::TooLarge, Where(), "objects nested deeper than " + std::to_string(kMaxNesting));
           }
           ++level;
           break;
@@ -464,7 +467,7 @@ class BinaryLexer {
         default:
           if (token == kComma || token == kSemicolon || token == kTemplate || IsGrammarToken(token)) break;
           p_ -= 2;
-          Fail(XError::Syntax, Where() + ": unknown token " + std::to_string(token));
+          Fail(XError::Syntax, Where(), "unknown token " + std::to_string(token));
       }
     }
   }
@@ -479,7 +482,7 @@ class BinaryLexer {
   }
 
   void Need(std::uint64_t bytes, const char* what) {
-    if (bytes > Remaining()) Fail(XError::Truncated, Where() + ": the data ends inside " + what);
+    if (bytes > Remaining()) Fail(XError::Truncated, Where(), std::string("the data ends inside ") + what);
   }
 
   // The 32-bit little-endian value that ends at `at` (which is `back` bytes past its start).
@@ -521,7 +524,7 @@ class BinaryLexer {
   // single TOKEN_INTEGER (returns false, its value follows). Separators are passed over.
   bool StartNumber(const char* what) {
     for (;;) {
-      if (p_ == end_) Fail(XError::Truncated, Where() + ": the data ends where " + what + " was expected");
+      if (p_ == end_) Fail(XError::Truncated, Where(), std::string("the data ends where ") + what + " was expected");
       const std::uint16_t token = Read16();
       switch (token) {
         case kComma:
@@ -536,7 +539,7 @@ class BinaryLexer {
           return true;
         default:
           p_ -= 2;
-          Fail(XError::Syntax, Where() + ": expected " + what + ", found token " + std::to_string(token));
+          Fail(XError::Syntax, Where(), std::string("expected ") + what + ", found token " + std::to_string(token));
       }
     }
   }

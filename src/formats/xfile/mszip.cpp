@@ -24,7 +24,7 @@ class Inflater {
  public:
   Inflater() {
     if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) {
-      Fail(XError::DecompressionFailed, "the decompressor could not be started");
+      Fail(XError::DecompressionFailed, "", "the decompressor could not be started");
     }
   }
   ~Inflater() { inflateEnd(&stream_); }
@@ -39,10 +39,10 @@ class Inflater {
 }  // namespace
 
 std::string InflateMsZip(std::string_view data) {
-  if (data.size() < 4) Fail(XError::Truncated, At(data.size()) + ": the compressed data has no size");
+  if (data.size() < 4) Fail(XError::Truncated, At(data.size()), "the compressed data has no size");
   const std::uint32_t total = Load16(data, 0) | (Load16(data, 2) << 16);
   if (total > kMaxDecompressedBytes) {
-    Fail(XError::TooLarge, At(0) + ": declared decompressed size " + std::to_string(total) + " exceeds " +
+    Fail(XError::TooLarge, At(0), "declared decompressed size " + std::to_string(total) + " exceeds " +
                                std::to_string(kMaxDecompressedBytes));
   }
 
@@ -51,25 +51,25 @@ std::string InflateMsZip(std::string_view data) {
   std::string out;
   std::size_t pos = 4;
   while (pos < data.size()) {
-    if (data.size() - pos < 6) Fail(XError::Truncated, At(pos) + ": the data ends inside a block header");
+    if (data.size() - pos < 6) Fail(XError::Truncated, At(pos), "the data ends inside a block header");
     const std::uint32_t expected = Load16(data, pos);
     const std::uint32_t packed = Load16(data, pos + 2);
-    if (packed < 2) Fail(XError::DecompressionFailed, At(pos) + ": block with no room for its signature");
-    if (data.size() - pos - 4 < packed) Fail(XError::Truncated, At(pos) + ": the data ends inside a block");
+    if (packed < 2) Fail(XError::DecompressionFailed, At(pos), "block with no room for its signature");
+    if (data.size() - pos - 4 < packed) Fail(XError::Truncated, At(pos), "the data ends inside a block");
     if (data[pos + 4] != 'C' || data[pos + 5] != 'K') {
-      Fail(XError::DecompressionFailed, At(pos) + ": block without the CK signature");
+      Fail(XError::DecompressionFailed, At(pos), "block without the CK signature");
     }
     if (out.size() + expected > total) {
-      Fail(XError::DecompressionFailed, At(pos) + ": the blocks exceed the declared size " + std::to_string(total));
+      Fail(XError::DecompressionFailed, At(pos), "the blocks exceed the declared size " + std::to_string(total));
     }
 
-    if (inflateReset(&zs) != Z_OK) Fail(XError::DecompressionFailed, At(pos) + ": the decompressor failed");
+    if (inflateReset(&zs) != Z_OK) Fail(XError::DecompressionFailed, At(pos), "the decompressor failed");
     if (!out.empty()) {
       // The deflate history carries over between blocks: the last 32 KiB written are the dictionary.
       const std::size_t window = std::min<std::size_t>(out.size(), 32768);
       if (inflateSetDictionary(&zs, reinterpret_cast<const Bytef*>(out.data() + out.size() - window),
                                static_cast<uInt>(window)) != Z_OK) {
-        Fail(XError::DecompressionFailed, At(pos) + ": the decompressor failed");
+        Fail(XError::DecompressionFailed, At(pos), "the decompressor failed");
       }
     }
     const std::size_t before = out.size();
@@ -83,10 +83,10 @@ std::string InflateMsZip(std::string_view data) {
     const std::size_t produced = expected + 1 - zs.avail_out;
     if (result != Z_STREAM_END && result != Z_OK && result != Z_BUF_ERROR) {
       Fail(XError::DecompressionFailed,
-           At(pos) + ": damaged deflate data" + (zs.msg != nullptr ? std::string(" (") + zs.msg + ")" : ""));
+           At(pos), "damaged deflate data" + (zs.msg != nullptr ? std::string(" (") + zs.msg + ")" : ""));
     }
     if (produced != expected) {
-      Fail(XError::DecompressionFailed, At(pos) + ": block inflates to " + (produced > expected ? "more than " : "") +
+      Fail(XError::DecompressionFailed, At(pos), std::string("block inflates to ") + (produced > expected ? "more than " : "") +
                                             std::to_string(produced) + " bytes, not its stated " +
                                             std::to_string(expected));
     }
@@ -95,7 +95,7 @@ std::string InflateMsZip(std::string_view data) {
   }
   // The declared size counts the 16-byte header; accept writers that leave it out too.
   if (total >= 16 && out.size() < total - 16) {
-    Fail(XError::Truncated, At(data.size()) + ": the compressed data ends after " + std::to_string(out.size()) +
+    Fail(XError::Truncated, At(data.size()), "the compressed data ends after " + std::to_string(out.size()) +
                                 " of " + std::to_string(total - 16) + " bytes");
   }
   return out;

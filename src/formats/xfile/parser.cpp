@@ -1,6 +1,8 @@
 #include "formats/xfile/parser.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +30,7 @@ struct MeshData {
   std::vector<float> Normals;                // 3 per normal
   std::vector<std::uint32_t> NormalCorners;  // normal indices, parallel to Corners
   bool HasTextureCoords = false;             // written into the output's vertices
+  bool HasDeclTextureCoords = false;         // taken from DeclData; MeshTextureCoords replaces them
   bool HasMaterialList = false;
   std::vector<std::uint32_t> FaceMaterials;  // one per face
   std::vector<XMaterial> Materials;
@@ -52,6 +55,7 @@ struct MeshData {
     Normals.clear();
     NormalCorners.clear();
     HasTextureCoords = false;
+    HasDeclTextureCoords = false;
     HasMaterialList = false;
     FaceMaterials.clear();
     Materials.clear();
@@ -101,7 +105,7 @@ class Parser {
 
   // ----- errors -----
 
-  [[noreturn]] void Error(XError code, const std::string& what) const { Fail(code, lex_.Where() + ": " + what); }
+  [[noreturn]] void Error(XError code, const std::string& what) const { Fail(code, lex_.Where(), what); }
 
   [[noreturn]] void Unexpected(const Token& t, const char* expected) const {
     if (t.Kind == Tok::End) Error(XError::Truncated, std::string("the data ends where ") + expected + " was expected");
@@ -301,13 +305,12 @@ class Parser {
     m.Corners.reserve(std::size_t{faceCount} * 4);  // room for quads; the count was checked against the data
     std::uint64_t indexCount = out_.Indices.size();
     for (std::uint32_t f = 0; f < faceCount; ++f) {
+      // A face of fewer than three corners has no area: it is kept in the lists and makes no triangle.
       const std::uint32_t corners = ReadCount("face corner count", 1);
-      if (corners < 3) {
-        Error(XError::BadCount, "face " + std::to_string(f) + " has " + std::to_string(corners) + " corners");
-      }
-      indexCount += 3 * std::uint64_t{corners - 2};
+      const std::uint32_t triangles = corners < 3 ? 0 : corners - 2;
+      indexCount += 3 * std::uint64_t{triangles};
       if (indexCount > kMaxIndices) Error(XError::TooLarge, "more than " + std::to_string(kMaxIndices) + " indices");
-      m.TriangleCount += corners - 2;
+      m.TriangleCount += triangles;
       m.FaceSizes[f] = corners;
       for (std::uint32_t k = 0; k < corners; ++k) m.Corners.push_back(ReadIndex(vertexCount, "vertex index"));
     }
@@ -321,6 +324,9 @@ class Parser {
           } else if (!m.HasTextureCoords && EqualsNoCase(type, "MeshTextureCoords")) {
             OpenObject(d);
             ParseTextureCoords(d, vertexCount);
+          } else if (!m.HasTextureCoords && !m.HasDeclTextureCoords && EqualsNoCase(type, "DeclData")) {
+            OpenObject(d);
+            ParseDeclData(d, vertexCount);
           } else if (!m.HasMaterialList && EqualsNoCase(type, "MeshMaterialList")) {
             OpenObject(d);
             ParseMaterialList(d);
@@ -372,6 +378,48 @@ class Parser {
     }
     SkipChildren(depth);
     m.HasTextureCoords = true;
+  }
+
+  // A vertex declaration and its data, DWORDs vertex after vertex. Only the first texture coordinate
+  // set is used, when it is given as floats; the other elements are skipped. A declaration with an
+  // element type past the known ones has no layout to go by and gives nothing.
+  void ParseDeclData(int depth, std::uint32_t vertexCount) {
+    constexpr std::uint32_t kTypeCount = 17;  // the element types, by number, and their DWORDs
+    constexpr std::uint32_t kTypeDwords[kTypeCount] = {1, 2, 3, 4, 1, 1, 1, 2, 1, 1, 2, 1, 2, 1, 1, 1, 2};
+    constexpr std::uint32_t kFloat2 = 1, kFloat4 = 3, kUsageTexCoord = 5;
+    const std::uint32_t elementCount = ReadCount("declaration element count", 4);
+    std::uint64_t stride = 0;
+    std::uint64_t uvOffset = 0;
+    bool hasUv = false, known = true;
+    for (std::uint32_t e = 0; e < elementCount; ++e) {
+      const std::int64_t type = lex_.ReadInteger();
+      lex_.ReadInteger();  // method
+      const std::int64_t usage = lex_.ReadInteger(), usageIndex = lex_.ReadInteger();
+      if (type < 0 || type >= kTypeCount) {
+        known = false;
+        continue;
+      }
+      if (!hasUv && usage == kUsageTexCoord && usageIndex == 0 && type >= kFloat2 && type <= kFloat4) {
+        hasUv = true;
+        uvOffset = stride;
+      }
+      stride += kTypeDwords[type];
+    }
+    // Data that does not cover the vertices as declared is read past.
+    const std::uint32_t dwordCount = ReadCount("declaration data size", 1);
+    if (!known || dwordCount != stride * vertexCount) hasUv = false;
+    for (std::uint64_t i = 0; i < dwordCount; ++i) {
+      const std::int64_t value = lex_.ReadInteger();
+      if (!hasUv) continue;
+      const std::uint64_t at = i % stride;  // hasUv: a stride of at least two
+      if (at != uvOffset && at != uvOffset + 1) continue;
+      if (value < INT32_MIN || value > UINT32_MAX) Error(XError::BadCount, "declaration data value out of range");
+      const auto bits = static_cast<std::uint32_t>(value);
+      XVertex& v = out_.Vertices[mesh_.Base + static_cast<std::size_t>(i / stride)];
+      (at == uvOffset ? v.U : v.V) = std::bit_cast<float>(bits);
+    }
+    SkipChildren(depth);
+    mesh_.HasDeclTextureCoords = hasUv;
   }
 
   void ParseMaterialList(int depth) {
@@ -529,6 +577,7 @@ class Parser {
     }
 
     // Triangles, fanned from each face's first corner.
+    const std::size_t firstIndex = out_.Indices.size();
     Grow(out_.Indices, m.TriangleCount * 3);
     Grow(out_.FaceMaterials, m.TriangleCount);
     const auto offset = static_cast<std::uint32_t>(m.Base);
@@ -549,8 +598,10 @@ class Parser {
     if (positionCount > 0) {
       anyVertices_ = true;
       allNormals_ = allNormals_ && m.HasNormals;
+      anyNormals_ = anyNormals_ || m.HasNormals;
+      if (!m.HasNormals) withoutNormals_.push_back({m.Base, m.Base + positionCount, firstIndex, out_.Indices.size()});
     }
-    anyTextureCoords_ = anyTextureCoords_ || m.HasTextureCoords;
+    anyTextureCoords_ = anyTextureCoords_ || m.HasTextureCoords || m.HasDeclTextureCoords;
   }
 
   // Makes room for `extra` more elements, growing geometrically so that many small meshes stay linear.
@@ -600,14 +651,45 @@ class Parser {
     }
   }
 
+  // Normals for the meshes that came without them, from their own faces in world space: each vertex
+  // gets the sum of the normals of its faces, weighted by their area, normalised. The authored normals
+  // of the other meshes stay as they are.
+  void ComputeMissingNormals() {
+    for (const VertexRange& r : withoutNormals_) {
+      auto position = [this](std::uint32_t v) {
+        const float* p = out_.Vertices[v].Position;
+        return std::array<float, 3>{p[0], p[1], p[2]};
+      };
+      for (std::size_t i = r.FirstIndex; i + 2 < r.EndIndex; i += 3) {
+        const auto a = position(out_.Indices[i]), b = position(out_.Indices[i + 1]), c = position(out_.Indices[i + 2]);
+        const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        // Clockwise front faces in a left-handed system: this cross product points out of the front.
+        const float n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        for (std::size_t k = 0; k < 3; ++k) {
+          float* sum = out_.Vertices[out_.Indices[i + k]].Normal;
+          for (int j = 0; j < 3; ++j) sum[j] += n[j];
+        }
+      }
+      for (std::size_t v = r.FirstVertex; v < r.EndVertex; ++v) {
+        float* n = out_.Vertices[v].Normal;
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (!(length > 0.0f) || !std::isfinite(length)) continue;
+        for (int j = 0; j < 3; ++j) n[j] /= length;
+      }
+    }
+  }
+
   XMesh Finish() {
-    if (!sawMesh_) Fail(XError::NoMesh, "the file holds no Mesh object");
+    if (!sawMesh_) Fail(XError::NoMesh, "", "the file holds no Mesh object");
+    // When no mesh has normals the caller computes them for the whole; when some do, the others get
+    // theirs here.
+    if (anyNormals_ && !allNormals_) ComputeMissingNormals();
     if (placeholders_ == out_.Materials.size()) {
       // No mesh had materials of its own: leave the choice of material to the caller.
       out_.Materials.clear();
       std::fill(out_.FaceMaterials.begin(), out_.FaceMaterials.end(), 0u);
     }
-    out_.HasNormals = anyVertices_ && allNormals_;
+    out_.HasNormals = anyVertices_ && (allNormals_ || anyNormals_);
     out_.HasTextureCoords = anyTextureCoords_;
     return std::move(out_);
   }
@@ -620,6 +702,12 @@ class Parser {
   bool sawMesh_ = false;
   bool anyVertices_ = false;
   bool allNormals_ = true;
+  bool anyNormals_ = false;
+  // The vertices and indices of each mesh that came without normals.
+  struct VertexRange {
+    std::size_t FirstVertex, EndVertex, FirstIndex, EndIndex;
+  };
+  std::vector<VertexRange> withoutNormals_;
   bool anyTextureCoords_ = false;
 };
 

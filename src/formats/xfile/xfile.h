@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "formats/file_error.h"
+
 namespace xfile {
 
 // Limits on what one file may produce; beyond them the file is refused with XError::TooLarge.
@@ -42,6 +44,8 @@ struct XVertex {
 // block itself, and under non-uniform scales they stay perpendicular to the surface. A Mesh counts where
 // it is defined; references to meshes or frames ("{ Name }" inside a frame) are not followed.
 //
+// Faces of fewer than three corners make no triangle (their corners and normals are still read).
+//
 // Vertices: each mesh contributes its positions in their stored order (vertex p of a mesh is the mesh's
 // position p, paired with the normal of the first face corner that uses it), followed by one vertex for
 // each further (position, normal) pair its faces use, in the order those pairs first occur. A mesh whose
@@ -58,8 +62,10 @@ struct XMesh {
   std::vector<std::uint32_t> Indices;        // 3 per triangle; polygons fanned (i0,i1,i2), (i0,i2,i3), ...
   std::vector<std::uint32_t> FaceMaterials;  // one per triangle
   std::vector<XMaterial> Materials;
-  bool HasNormals = false;        // every mesh with vertices carried MeshNormals
-  bool HasTextureCoords = false;  // some mesh carried MeshTextureCoords
+  // Some mesh with vertices carried MeshNormals; the meshes without them then have normals computed
+  // from their faces. False when no mesh had normals: they are all (0, 0, 0) for the caller to compute.
+  bool HasNormals = false;
+  bool HasTextureCoords = false;  // some mesh carried MeshTextureCoords, or texture coordinates in DeclData
 };
 
 enum class XError {
@@ -80,7 +86,10 @@ const char* XErrorText(XError error);
 
 struct XFileError {
   XError Code;
-  std::string Message;  // what went wrong and where: "line N" for text, "byte N" for binary
+  // The file (when read from one), where in it ("line N" for text, "byte N" for binary, nothing when
+  // it concerns the whole file) and what went wrong.
+  formats::FileError Detail;
+  std::string Message;  // the same as one text: formats::Describe(Detail)
 };
 
 using XFileResult = std::variant<XMesh, XFileError>;
