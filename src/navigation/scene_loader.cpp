@@ -48,17 +48,23 @@ bool LoadScene(Viewer& viewer, int scene_id) {
   s.LookAt = {env.LX, env.LY, env.LZ};
   s.Active = false;
   form.Memo1.Lines.clear();
-  for (int i = 0; i < s.MotionObjectCount; ++i) {
-    auto& entry = s.MotionObjects[static_cast<size_t>(i)];
+  for (auto& entry : s.MotionObjects) {
     entry->Free();
     entry = std::make_unique<MyMotionOBJ>();
     entry->Clear();
-    std::string vdt_path;
-    if (entry->Load(base, scene_id, i, &vdt_path)) form.Memo1.Lines.push_back(os::SystemToUtf8(os::NativePath(vdt_path)));
   }
-  form.Memo1.Invalidate();
   ReplaceMesh(s.BackgroundMesh, s.GetDevice(), ScenePath(base, folder, "bg.x"));
   ReplaceMesh(s.ModelMesh, s.GetDevice(), ScenePath(base, folder, "model.x"));
+  // The key shapes after the model: their sizes are judged against its corners before anything is
+  // read, so a pair that cannot fit costs no memory.
+  const std::size_t model_corners = s.ModelMesh->Loaded ? s.ModelMesh->NumIndices : 0;
+  for (int i = 0; i < s.MotionObjectCount; ++i) {
+    MyMotionOBJ& entry = *s.MotionObjects[static_cast<size_t>(i)];
+    std::string vdt_path;
+    entry.Load(base, scene_id, i, model_corners, &vdt_path);
+    if (entry.Loaded) form.Memo1.Lines.push_back(os::SystemToUtf8(os::NativePath(vdt_path)));
+  }
+  form.Memo1.Invalidate();
   s.ModelMesh->RecomputeNormals = true;
   MorphInputs morph = viewer.MorphContext();
   s.ModelMesh->StartMotion(morph);

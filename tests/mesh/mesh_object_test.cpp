@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "app/key_shape_export.h"
 #include "mesh/MyMotionOBJ.h"
@@ -127,7 +128,7 @@ TEST_F(MeshObject, KeyShapeFilesHoldTheSortedCornersAndThePositionsByteForByte) 
   MyMotionOBJ key;
   key.Clear();
   std::string vdt_path;
-  ASSERT_TRUE(key.Load(root.Path(), 10, 3, &vdt_path));
+  ASSERT_EQ(key.Load(root.Path(), 10, 3, model.NumIndices, &vdt_path), std::nullopt);
   EXPECT_EQ(vdt_path, root.Path() + "\\dir10\\3.vdt");
   ASSERT_EQ(key.Indices.size(), 300u);
   ASSERT_EQ(key.Positions.size(), 180u);
@@ -141,17 +142,29 @@ TEST_F(MeshObject, KeyShapeFilesHoldTheSortedCornersAndThePositionsByteForByte) 
   EXPECT_EQ(root.Read("dir10/3.idt"), idt);
 }
 
-TEST_F(MeshObject, DamagedKeyShapeFilesLeaveTheRecordEmpty) {
+// The lengths give L / 2 corners and L / 12 positions, rounded down; the fit rule then decides whether
+// the record is usable. Only a pair without both files, or unreadable, stays empty.
+TEST_F(MeshObject, KeyShapeLengthsAreRoundedDownAndJudgedByTheFitRule) {
   struct Case {
     const char* name;
-    const char* idt;
+    std::string idt;
     const char* vdt;  // nullptr: no file
+    std::size_t model_corners;
+    bool loaded, fits;
+    std::optional<KeyShapeProblem> problem;
+    std::size_t corners, positions;  // held when the key shape fits
   };
+  const std::string corners3("\x00\x00\x01\x00\x00\x00", 6);  // vertices 0, 1, 0
   const Case cases[] = {
-      {"no vdt", "\x01\x00\x02\x00\x03\x00", nullptr},
-      {"odd idt", "\x01\x00\x02", "123456789012"},
-      {"vdt not whole vertices", "\x01\x00\x02\x00\x03\x00", "1234567890123"},
-      {"empty vdt", "\x01\x00\x02\x00\x03\x00", ""},
+      {"no vdt", corners3, nullptr, 3, false, false, KeyShapeProblem::NoPositionFile, 0, 0},
+      {"odd idt", std::string("\x00\x00\x01\x00\x00\x00\x07", 7), "123456789012345678901234", 3, true, true,
+       std::nullopt, 3, 2},
+      {"vdt over whole vertices", corners3, "1234567890123456789012345", 3, true, true, std::nullopt, 3, 2},
+      {"more corners than the model", corners3, "123456789012345678901234", 2, true, true, std::nullopt, 2, 2},
+      {"empty pair, model without corners", "", "", 0, true, true, std::nullopt, 0, 0},
+      {"empty pair", "", "", 3, true, false, KeyShapeProblem::TooFewCorners, 0, 0},
+      {"empty vdt", corners3, "", 3, true, false, KeyShapeProblem::VertexBeyondPositions, 0, 0},
+      {"vertex past the vdt", corners3, "123456789012", 3, true, false, KeyShapeProblem::VertexBeyondPositions, 0, 0},
   };
   for (const Case& c : cases) {
     root.Write("dir20/0.idt", c.idt);
@@ -159,12 +172,20 @@ TEST_F(MeshObject, DamagedKeyShapeFilesLeaveTheRecordEmpty) {
     if (c.vdt) root.Write("dir20/0.vdt", c.vdt);
     MyMotionOBJ key;
     key.Clear();
-    EXPECT_FALSE(key.Load(root.Path(), 20, 0, nullptr)) << c.name;
-    EXPECT_FALSE(key.Loaded) << c.name;
+    const auto error = key.Load(root.Path(), 20, 0, c.model_corners, nullptr);
+    EXPECT_EQ(key.Loaded, c.loaded) << c.name;
+    EXPECT_EQ(key.Fits(c.model_corners), c.fits) << c.name;
+    EXPECT_EQ(error ? std::optional(error->Problem) : std::nullopt, c.problem) << c.name;
+    EXPECT_EQ(key.Indices.size(), c.corners) << c.name;
+    EXPECT_EQ(key.Positions.size(), 3 * c.positions) << c.name;
   }
   MyMotionOBJ none;
   none.Clear();
-  EXPECT_FALSE(none.Load(root.Path(), 20, 7, nullptr));
+  const auto missing = none.Load(root.Path(), 20, 7, 3, nullptr);
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(missing->Problem, KeyShapeProblem::NoIndexFile);
+  EXPECT_EQ(missing->File, root.Path() + "\\dir20\\7.idt");
+  EXPECT_FALSE(none.Loaded);
 }
 
 TEST_F(MeshObject, WritingKeyShapesIntoAFolderThatCannotTakeThemSaysSo) {

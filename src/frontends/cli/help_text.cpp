@@ -24,8 +24,10 @@ constexpr VerbText kVerbs[] = {
     {"demo", "DIR", "write the demo scenes, their shared art and the help page into a folder",
      "Writes sys/ (shared art), the scenes dir10, dir20, dir30 and dir11, develop.txt and help.html into DIR,\n"
      "which is created when missing. Start korvel-view in DIR to see them.\n"},
-    {"check", "[--root DIR] SCENE...", "report every problem of scene folders, one line each",
-     "Lists every problem of the folders dirSCENE that would show an error, morph wrongly or draw nothing.\n"
+    {"check", "[--root DIR] [SCENE...]", "report every problem of scene folders, one line each",
+     "Lists every problem of the folders dirSCENE that would show an error, morph wrongly or draw nothing,\n"
+     "each naming its file, the line or key, and the reason (after the viewer's own text, if it shows one).\n"
+     "Without SCENE, every scene folder dirNN of DIR is checked.\n"
      "Exit code 1 when there is any, 0 when the scenes are sound.\n"
      "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
     {"export", "[--root DIR] SCENE", "write the key shapes <i>.idt / <i>.vdt of a scene from its models <i>.x",

@@ -67,7 +67,7 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     scenes.push_back(*scene);
   }
-  if (scenes.empty()) {
+  if (scenes.size() != parsed->Words.size()) {
     err << UsageError("check");
     return 2;
   }
@@ -76,6 +76,11 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   if (!in_root.Entered()) {
     err << "korvel check: cannot enter " << root << "\n";
     return 2;
+  }
+  if (scenes.empty()) scenes = SceneFolderNumbers(os::GetCurrentDir());
+  if (scenes.empty()) {
+    err << "korvel check: no scene folder (dirNN) in " << root << "\n";
+    return 1;
   }
   auto device = LoadingDevice();
   int code = 0;
