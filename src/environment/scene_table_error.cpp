@@ -1,13 +1,12 @@
 #include "environment/scene_table_error.h"
 
-#include "platform/os/codepage.h"
 #include "platform/os/path.h"
 #include "platform/ui/format.h"
 
 ui::Error ToViewerError(const SceneTableError& error) {
   switch (error.Problem) {
     case SceneTableProblem::CannotOpen:
-      return ui::FileOpenError(os::SystemToUtf8(os::NativePath(error.File)));
+      return ui::FileOpenError(os::DisplayPath(error.File));
     case SceneTableProblem::MissingLine:
       return ui::ListIndexError(error.Line);
     case SceneTableProblem::NotInteger:

@@ -1,8 +1,8 @@
 #include "navigation/scene_loader.h"
 
 #include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "app/viewer.h"
-#include "environment/Unit2.h"
 #include "navigation/camera.h"
 #include "platform/os/codepage.h"
 #include "platform/os/file.h"
@@ -62,7 +62,7 @@ bool LoadScene(Viewer& viewer, int scene_id) {
     MyMotionOBJ& entry = *s.MotionObjects[static_cast<size_t>(i)];
     std::string vdt_path;
     entry.Load(base, scene_id, i, model_corners, &vdt_path);
-    if (entry.Loaded) form.Memo1.Lines.push_back(os::SystemToUtf8(os::NativePath(vdt_path)));
+    if (entry.Loaded) form.Memo1.Lines.push_back(os::DisplayPath(vdt_path));
   }
   form.Memo1.Invalidate();
   s.ModelMesh->RecomputeNormals = true;
