@@ -1,5 +1,6 @@
 #include "environment/scene_table_error.h"
 
+#include "platform/os/codepage.h"
 #include "platform/os/path.h"
 #include "platform/ui/format.h"
 

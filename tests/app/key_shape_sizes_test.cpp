@@ -4,7 +4,7 @@
 #include "frontends/cli/headless.h"
 #include "mesh/MyMotionOBJ.h"
 #include "mesh/mesh_fixture.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile_writer.h"
 #include "support/peak_memory.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
