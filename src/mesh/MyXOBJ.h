@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "mesh/mesh_load_error.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/mesh.h"
 
@@ -43,12 +45,12 @@ class MyXOBJ {
   int MotionRow = 0;
   int MotionEnd = 0;
   std::string FileName;
-  std::string LoadError;  // why the last Load failed, for the tools
+  std::optional<MeshLoadError> LoadError;  // why the last Load failed, for the tools
 
   // The empty state: nothing loaded, no normals recomputed, the motion at its start.
   void Init();
   // Reads the X file and makes its mesh, materials and textures (texture names as stored, resolved
-  // from the current directory). False, with LoadError set, when the file cannot be read or the mesh
+  // from the current directory). False, with LoadError naming the reason, when the file cannot be read or the mesh
   // does not fit 16-bit indices or 100 materials.
   bool Load(gfx::Device& device, const std::string& path, unsigned flags);
   // Recomputes the normals when asked, then draws every subset with its material and texture, and

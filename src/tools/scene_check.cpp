@@ -69,7 +69,7 @@ class SceneChecker {
     auto mesh = std::make_unique<MyXOBJ>();
     mesh->Init();
     if (!mesh->Load(device_, Path(file), kMeshLoadFlags)) {
-      Report(file, "cannot be loaded: " + mesh->LoadError + " (draws nothing)");
+      Report(file, "cannot be loaded: " + DescribeMeshLoadError(*mesh->LoadError) + " (draws nothing)");
       return nullptr;
     }
     if (mesh->NumMaterials == 0) Report(file, "has no materials (draws nothing)");

@@ -44,7 +44,7 @@ TEST(DemoScenes, KeyShapesShareTheModelsFaces) {
     const std::string dir = test::DemoFolder() + "/dir" + std::to_string(scene) + "/";
     MyXOBJ model;
     model.Init();
-    ASSERT_TRUE(model.Load(*device, dir + "model.x", kMeshLoadFlags)) << model.LoadError;
+    ASSERT_TRUE(model.Load(*device, dir + "model.x", kMeshLoadFlags)) << (model.LoadError ? DescribeMeshLoadError(*model.LoadError) : "");
     EXPECT_LE(model.NumFaces, 6000u) << scene;
     for (int k = 0; k < kKeyShapes; ++k) {
       MyXOBJ pose;

@@ -52,7 +52,7 @@ TEST_F(MeshObject, LoadSortsFacesByMaterialAndMarksFaceTexturesByFileName) {
 
   MyXOBJ mesh;
   mesh.Init();
-  ASSERT_TRUE(mesh.Load(*device, root / "model.x", kMeshLoadFlags)) << mesh.LoadError;
+  ASSERT_TRUE(mesh.Load(*device, root / "model.x", kMeshLoadFlags)) << (mesh.LoadError ? DescribeMeshLoadError(*mesh.LoadError) : "");
   EXPECT_TRUE(mesh.Loaded);
   EXPECT_EQ(mesh.NumVertices, 8u);
   EXPECT_EQ(mesh.NumIndices, 18u);
@@ -81,17 +81,18 @@ TEST_F(MeshObject, FilesThatCannotMakeAMeshLeaveItEmpty) {
   struct Case {
     const char* name;
     std::string bytes;
+    MeshProblem problem;  // the named reason the tools show
   };
   xfile::XMesh big = test::FanMesh(65536, 3);
   xfile::XMesh many_faces = test::FanMesh(100, 21846);
   xfile::XMesh many_materials = test::FanMesh(4, 2);
   many_materials.Materials.resize(101);
   const Case cases[] = {
-      {"missing", ""},
-      {"not an X file", "hello"},
-      {"65536 vertices", xfile::WriteTextXFile(big)},
-      {"21846 faces", xfile::WriteTextXFile(many_faces)},
-      {"101 materials", xfile::WriteTextXFile(many_materials)},
+      {"missing", "", MeshProblem::UnreadableFile},
+      {"not an X file", "hello", MeshProblem::UnreadableFile},
+      {"65536 vertices", xfile::WriteTextXFile(big), MeshProblem::DoesNotFitDevice},
+      {"21846 faces", xfile::WriteTextXFile(many_faces), MeshProblem::DoesNotFitDevice},
+      {"101 materials", xfile::WriteTextXFile(many_materials), MeshProblem::TooManyMaterials},
   };
   for (const Case& c : cases) {
     if (!c.bytes.empty()) root.Write("bad.x", c.bytes);
@@ -100,14 +101,17 @@ TEST_F(MeshObject, FilesThatCannotMakeAMeshLeaveItEmpty) {
     EXPECT_FALSE(mesh.Load(*device, root / (c.bytes.empty() ? "none.x" : "bad.x"), kMeshLoadFlags)) << c.name;
     EXPECT_FALSE(mesh.Loaded) << c.name;
     EXPECT_EQ(mesh.NumMaterials, 0u) << c.name;
-    EXPECT_FALSE(mesh.LoadError.empty()) << c.name;
+    ASSERT_TRUE(mesh.LoadError.has_value()) << c.name;
+    EXPECT_EQ(mesh.LoadError->Problem, c.problem) << c.name;
+    EXPECT_EQ(mesh.LoadError->File, root / (c.bytes.empty() ? "none.x" : "bad.x")) << c.name;
+    EXPECT_FALSE(DescribeMeshLoadError(*mesh.LoadError).empty()) << c.name;
     mesh.Draw(*device, nullptr, 3);  // draws nothing, touches nothing
   }
   // The largest mesh 16-bit indices allow loads.
   root.Write("largest.x", xfile::WriteTextXFile(test::FanMesh(65535, 21845)));
   MyXOBJ largest;
   largest.Init();
-  EXPECT_TRUE(largest.Load(*device, root / "largest.x", kMeshLoadFlags)) << largest.LoadError;
+  EXPECT_TRUE(largest.Load(*device, root / "largest.x", kMeshLoadFlags)) << (largest.LoadError ? DescribeMeshLoadError(*largest.LoadError) : "");
   EXPECT_EQ(largest.NumVertices, 65535u);
   EXPECT_EQ(largest.NumIndices, 65535u);
 }

@@ -121,7 +121,7 @@ int InfoCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   MyXOBJ mesh;
   mesh.Init();
   if (!mesh.Load(*device, file, kMeshLoadFlags)) {
-    err << "korvel info: " << file << ": " << mesh.LoadError << "\n";
+    err << "korvel info: " << file << ": " << DescribeMeshLoadError(*mesh.LoadError) << "\n";
     return 1;
   }
   JsonWriter w;
