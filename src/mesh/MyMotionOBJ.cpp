@@ -32,11 +32,10 @@ MyMotionOBJ& MyMotionOBJ::Clear() {
   return *this;
 }
 
-std::optional<KeyShapeError> MyMotionOBJ::Load(const std::string& base_dir, int scene_id, int i,
-                                               std::size_t model_corners, std::string* vdt_path) {
-  const std::string folder = base_dir + "\\" + ui::Format("dir%d\\", scene_id);
-  const std::string idt = folder + ui::Format("%d.idt", i);
-  const std::string vdt = folder + ui::Format("%d.vdt", i);
+std::optional<KeyShapeError> MyMotionOBJ::Load(const SceneFolder& folder, int i, std::size_t model_corners,
+                                               std::string* vdt_path) {
+  const std::string idt = folder.Path(ui::Format("%d.idt", i));
+  const std::string vdt = folder.Path(ui::Format("%d.vdt", i));
   if (!os::FileExists(idt)) return KeyShapeError{KeyShapeProblem::NoIndexFile, idt};
   if (!os::FileExists(vdt)) return KeyShapeError{KeyShapeProblem::NoPositionFile, vdt};
   const auto idt_length = os::FileLength(idt);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "environment/scene_folder.h"
 #include "mesh/key_shape_error.h"
 
 // Key shapes a scene can have: the morph addresses them by the numbers 0 .. 49.
@@ -23,15 +24,14 @@ class MyMotionOBJ {
 
   // Marks the record empty.
   MyMotionOBJ& Clear();
-  // Reads key shape i of the scene folder dir<scene_id> below base_dir for a model of model_corners
+  // Reads key shape i of the scene folder for a model of model_corners
   // face corners. The file sizes give L / 2 corners and L / 12 positions (rounded down) and are judged
   // by the fit rule before anything is read; only what the morph can use is read: the model's corners
   // and the positions they name. Nothing when the key shape fits. Otherwise the reason; the record is
   // then still loaded (with empty arrays, which fit no model with corners) when both files are there
   // but do not fit, and empty when the pair is missing or unreadable. vdt_path gets the .vdt file's
   // path as built whenever the record is loaded.
-  std::optional<KeyShapeError> Load(const std::string& base_dir, int scene_id, int i, std::size_t model_corners,
-                                    std::string* vdt_path);
+  std::optional<KeyShapeError> Load(const SceneFolder& folder, int i, std::size_t model_corners, std::string* vdt_path);
   // Whether the morph can blend this key shape into a model of model_corners face corners.
   bool Fits(std::size_t model_corners) const;
   // Releases the arrays; the record is empty afterwards.

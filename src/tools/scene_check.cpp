@@ -7,6 +7,7 @@
 #include <set>
 
 #include "environment/scene_environment.h"
+#include "environment/scene_folder.h"
 #include "mesh/MyMotionOBJ.h"
 #include "mesh/MyXOBJ.h"
 #include "mesh/morph.h"
@@ -23,7 +24,7 @@ namespace {
 class SceneChecker {
  public:
   SceneChecker(gfx::Device& device, std::string base, int id)
-      : device_(device), base_(std::move(base)), folder_(ui::Format("dir%d", id)), id_(id) {}
+      : device_(device), folder_(std::move(base), id) {}
 
   std::vector<std::string> Run() {
     if (!os::FileExists(Path("model.x"))) {
@@ -39,7 +40,7 @@ class SceneChecker {
   }
 
  private:
-  std::string Path(const std::string& file) const { return ScenePath(base_, folder_, file.c_str()); }
+  std::string Path(const std::string& file) const { return folder_.Path(file); }
   void Report(const std::string& file, const std::string& problem) { ReportAt(Path(file), problem); }
   void ReportAt(const std::string& path, const std::string& problem) {
     lines_.push_back(os::DisplayPath(path) + ": " + problem);
@@ -60,7 +61,7 @@ class SceneChecker {
 
   // The viewer's own reader on the two text files; its error is what a scene load would show.
   bool CheckTables() {
-    const auto error = TryReadSceneEnvironment(env_, base_, folder_);
+    const auto error = TryReadSceneEnvironment(env_, folder_.BaseDir(), folder_.Name());
     if (error) ReportAt(error->File, DescribeSceneTableError(*error));
     return !error;
   }
@@ -109,7 +110,7 @@ class SceneChecker {
         // Loaded as a scene load would, judged by the same fit rule as the morph.
         MyMotionOBJ key;
         key.Clear();
-        if (const auto error = key.Load(base_, id_, number, model.NumIndices, nullptr)) {
+        if (const auto error = key.Load(folder_, number, model.NumIndices, nullptr)) {
           ReportAt(error->File, ui::Format("key shape %d (motion %d) ", number, m) + DescribeKeyShapeError(*error));
         }
       }
@@ -117,8 +118,7 @@ class SceneChecker {
   }
 
   gfx::Device& device_;
-  std::string base_, folder_;
-  int id_;
+  SceneFolder folder_;
   SceneEnvironment env_;
   std::vector<std::string> lines_;
 };

@@ -45,7 +45,7 @@ TEST(KeyShapeSizes, HugeFilesAreReadOnlyAsFarAsTheModelUsesThem) {
     WritePair(root, 10, i, kind.idt, kind.vdt);
     MyMotionOBJ key;
     key.Clear();
-    key.Load(root.Path(), 10, i, kModelCorners, nullptr);
+    key.Load(SceneFolder(root.Path(), 10), i, kModelCorners, nullptr);
     EXPECT_TRUE(key.Loaded) << kind.name;
     EXPECT_EQ(key.Fits(kModelCorners), kind.fits) << kind.name;
     EXPECT_LE(key.Indices.size(), kModelCorners) << kind.name;

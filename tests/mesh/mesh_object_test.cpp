@@ -132,7 +132,7 @@ TEST_F(MeshObject, KeyShapeFilesHoldTheSortedCornersAndThePositionsByteForByte) 
   MyMotionOBJ key;
   key.Clear();
   std::string vdt_path;
-  ASSERT_EQ(key.Load(root.Path(), 10, 3, model.NumIndices, &vdt_path), std::nullopt);
+  ASSERT_EQ(key.Load(SceneFolder(root.Path(), 10), 3, model.NumIndices, &vdt_path), std::nullopt);
   EXPECT_EQ(vdt_path, root.Path() + "\\dir10\\3.vdt");
   ASSERT_EQ(key.Indices.size(), 300u);
   ASSERT_EQ(key.Positions.size(), 180u);
@@ -176,7 +176,7 @@ TEST_F(MeshObject, KeyShapeLengthsAreRoundedDownAndJudgedByTheFitRule) {
     if (c.vdt) root.Write("dir20/0.vdt", c.vdt);
     MyMotionOBJ key;
     key.Clear();
-    const auto error = key.Load(root.Path(), 20, 0, c.model_corners, nullptr);
+    const auto error = key.Load(SceneFolder(root.Path(), 20), 0, c.model_corners, nullptr);
     EXPECT_EQ(key.Loaded, c.loaded) << c.name;
     EXPECT_EQ(key.Fits(c.model_corners), c.fits) << c.name;
     EXPECT_EQ(error ? std::optional(error->Problem) : std::nullopt, c.problem) << c.name;
@@ -185,7 +185,7 @@ TEST_F(MeshObject, KeyShapeLengthsAreRoundedDownAndJudgedByTheFitRule) {
   }
   MyMotionOBJ none;
   none.Clear();
-  const auto missing = none.Load(root.Path(), 20, 7, 3, nullptr);
+  const auto missing = none.Load(SceneFolder(root.Path(), 20), 7, 3, nullptr);
   ASSERT_TRUE(missing.has_value());
   EXPECT_EQ(missing->Problem, KeyShapeProblem::NoIndexFile);
   EXPECT_EQ(missing->File, root.Path() + "\\dir20\\7.idt");

@@ -1,4 +1,4 @@
-#include "platform/gfx/driver.h"
+#include "platform/gfx/driver/driver.h"
 
 #include "platform/gfx/opengl/opengl_device.h"
 #include "platform/gfx/reference/reference_device.h"
