@@ -1,7 +1,10 @@
 #pragma once
 // A scene's settings (env.ini) and its motion tables (motion.txt, marray.txt).
 #include <array>
+#include <optional>
 #include <string>
+
+#include "environment/scene_table_error.h"
 
 inline constexpr int kMotionCount = 20, kMotionSlots = 20;
 inline constexpr int kSelectAlternatives = 6, kSelectPoints = 4;
@@ -38,6 +41,9 @@ inline constexpr const char* kEnvironmentSection = "ENV";
 std::string ScenePath(const std::string& base_dir, const std::string& folder, const char* file);
 
 // Reads the three files of the scene folder base_dir\folder into env. env.ini is read leniently (a
-// missing file, key or number gives 0). A missing, short or malformed motion.txt or marray.txt throws
-// the window system's error; the cells converted before the failure keep their new values.
+// missing file, key or number gives 0). A missing, short or malformed motion.txt or marray.txt ends
+// the read with its reason; the cells converted before the failure keep their new values.
+std::optional<SceneTableError> TryReadSceneEnvironment(SceneEnvironment& env, const std::string& base_dir,
+                                                       const std::string& folder);
+// The same for the viewer: the reason is thrown as the window system's error.
 void ReadSceneEnvironment(SceneEnvironment& env, const std::string& base_dir, const std::string& folder);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "mesh/MyMotionOBJ.h"
 #include "mesh/MyXOBJ.h"
@@ -52,7 +53,7 @@ TEST_F(MeshObject, LoadSortsFacesByMaterialAndMarksFaceTexturesByFileName) {
 
   MyXOBJ mesh;
   mesh.Init();
-  ASSERT_TRUE(mesh.Load(*device, root / "model.x", kMeshLoadFlags)) << mesh.LoadError;
+  ASSERT_TRUE(mesh.Load(*device, root / "model.x", kMeshLoadFlags)) << (mesh.LoadError ? DescribeMeshLoadError(*mesh.LoadError) : "");
   EXPECT_TRUE(mesh.Loaded);
   EXPECT_EQ(mesh.NumVertices, 8u);
   EXPECT_EQ(mesh.NumIndices, 18u);
@@ -83,15 +84,16 @@ TEST_F(MeshObject, FilesThatCannotMakeAMeshLeaveItEmpty) {
   struct Case {
     const char* name;
     std::string bytes;
+    MeshProblem problem;  // the named reason the tools show
   };
   xfile::XMesh big = test::FanMesh(65536, 3);
   xfile::XMesh many_materials = test::FanMesh(4, 2);
   many_materials.Materials.resize(101);
   const Case cases[] = {
-      {"missing", ""},
-      {"not an X file", "hello"},
-      {"65536 vertices", xfile::WriteTextXFile(big)},
-      {"101 materials", xfile::WriteTextXFile(many_materials)},
+      {"missing", "", MeshProblem::UnreadableFile},
+      {"not an X file", "hello", MeshProblem::UnreadableFile},
+      {"65536 vertices", xfile::WriteTextXFile(big), MeshProblem::DoesNotFitDevice},
+      {"101 materials", xfile::WriteTextXFile(many_materials), MeshProblem::TooManyMaterials},
   };
   for (const Case& c : cases) {
     if (!c.bytes.empty()) root.Write("bad.x", c.bytes);
@@ -100,14 +102,17 @@ TEST_F(MeshObject, FilesThatCannotMakeAMeshLeaveItEmpty) {
     EXPECT_FALSE(mesh.Load(*device, root / (c.bytes.empty() ? "none.x" : "bad.x"), kMeshLoadFlags)) << c.name;
     EXPECT_FALSE(mesh.Loaded) << c.name;
     EXPECT_EQ(mesh.NumMaterials, 0u) << c.name;
-    EXPECT_FALSE(mesh.LoadError.empty()) << c.name;
+    ASSERT_TRUE(mesh.LoadError.has_value()) << c.name;
+    EXPECT_EQ(mesh.LoadError->Problem, c.problem) << c.name;
+    EXPECT_EQ(mesh.LoadError->File, root / (c.bytes.empty() ? "none.x" : "bad.x")) << c.name;
+    EXPECT_FALSE(DescribeMeshLoadError(*mesh.LoadError).empty()) << c.name;
     mesh.Draw(*device, nullptr, 3);  // draws nothing, touches nothing
   }
   // The largest mesh 16-bit indices allow loads.
   root.Write("largest.x", xfile::WriteTextXFile(test::FanMesh(65535, 21845)));
   MyXOBJ largest;
   largest.Init();
-  EXPECT_TRUE(largest.Load(*device, root / "largest.x", kMeshLoadFlags)) << largest.LoadError;
+  EXPECT_TRUE(largest.Load(*device, root / "largest.x", kMeshLoadFlags)) << (largest.LoadError ? DescribeMeshLoadError(*largest.LoadError) : "");
   EXPECT_EQ(largest.NumVertices, 65535u);
   EXPECT_EQ(largest.NumIndices, 65535u);
 }
@@ -155,7 +160,7 @@ TEST_F(MeshObject, KeyShapeFilesHoldTheSortedCornersAndThePositionsByteForByte) 
   MyMotionOBJ key;
   key.Clear();
   std::string vdt_path;
-  ASSERT_TRUE(key.Load(SceneFolder(root.Path(), 10), 3, &vdt_path));
+  ASSERT_EQ(key.Load(SceneFolder(root.Path(), 10), 3, model.NumIndices, &vdt_path), std::nullopt);
   EXPECT_EQ(vdt_path, root.Path() + "\\dir10\\3.vdt");
   ASSERT_EQ(key.Indices.size(), 300u);
   ASSERT_EQ(key.Positions.size(), 180u);
@@ -169,17 +174,29 @@ TEST_F(MeshObject, KeyShapeFilesHoldTheSortedCornersAndThePositionsByteForByte) 
   EXPECT_EQ(root.Read("dir10/3.idt"), idt);
 }
 
-TEST_F(MeshObject, DamagedKeyShapeFilesLeaveTheRecordEmpty) {
+// The lengths give L / 2 corners and L / 12 positions, rounded down; the fit rule then decides whether
+// the record is usable. Only a pair without both files, or unreadable, stays empty.
+TEST_F(MeshObject, KeyShapeLengthsAreRoundedDownAndJudgedByTheFitRule) {
   struct Case {
     const char* name;
-    const char* idt;
+    std::string idt;
     const char* vdt;  // nullptr: no file
+    std::size_t model_corners;
+    bool loaded, fits;
+    std::optional<KeyShapeProblem> problem;
+    std::size_t corners, positions;  // held when the key shape fits
   };
+  const std::string corners3("\x00\x00\x01\x00\x00\x00", 6);  // vertices 0, 1, 0
   const Case cases[] = {
-      {"no vdt", "\x01\x00\x02\x00\x03\x00", nullptr},
-      {"odd idt", "\x01\x00\x02", "123456789012"},
-      {"vdt not whole vertices", "\x01\x00\x02\x00\x03\x00", "1234567890123"},
-      {"empty vdt", "\x01\x00\x02\x00\x03\x00", ""},
+      {"no vdt", corners3, nullptr, 3, false, false, KeyShapeProblem::NoPositionFile, 0, 0},
+      {"odd idt", std::string("\x00\x00\x01\x00\x00\x00\x07", 7), "123456789012345678901234", 3, true, true,
+       std::nullopt, 3, 2},
+      {"vdt over whole vertices", corners3, "1234567890123456789012345", 3, true, true, std::nullopt, 3, 2},
+      {"more corners than the model", corners3, "123456789012345678901234", 2, true, true, std::nullopt, 2, 2},
+      {"empty pair, model without corners", "", "", 0, true, true, std::nullopt, 0, 0},
+      {"empty pair", "", "", 3, true, false, KeyShapeProblem::TooFewCorners, 0, 0},
+      {"empty vdt", corners3, "", 3, true, false, KeyShapeProblem::VertexBeyondPositions, 0, 0},
+      {"vertex past the vdt", corners3, "123456789012", 3, true, false, KeyShapeProblem::VertexBeyondPositions, 0, 0},
   };
   for (const Case& c : cases) {
     root.Write("dir20/0.idt", c.idt);
@@ -187,12 +204,20 @@ TEST_F(MeshObject, DamagedKeyShapeFilesLeaveTheRecordEmpty) {
     if (c.vdt) root.Write("dir20/0.vdt", c.vdt);
     MyMotionOBJ key;
     key.Clear();
-    EXPECT_FALSE(key.Load(SceneFolder(root.Path(), 20), 0, nullptr)) << c.name;
-    EXPECT_FALSE(key.Loaded) << c.name;
+    const auto error = key.Load(SceneFolder(root.Path(), 20), 0, c.model_corners, nullptr);
+    EXPECT_EQ(key.Loaded, c.loaded) << c.name;
+    EXPECT_EQ(key.Fits(c.model_corners), c.fits) << c.name;
+    EXPECT_EQ(error ? std::optional(error->Problem) : std::nullopt, c.problem) << c.name;
+    EXPECT_EQ(key.Indices.size(), c.corners) << c.name;
+    EXPECT_EQ(key.Positions.size(), 3 * c.positions) << c.name;
   }
   MyMotionOBJ none;
   none.Clear();
-  EXPECT_FALSE(none.Load(SceneFolder(root.Path(), 20), 7, nullptr));
+  const auto missing = none.Load(SceneFolder(root.Path(), 20), 7, 3, nullptr);
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(missing->Problem, KeyShapeProblem::NoIndexFile);
+  EXPECT_EQ(missing->File, root.Path() + "\\dir20\\7.idt");
+  EXPECT_FALSE(none.Loaded);
 }
 
 TEST_F(MeshObject, WritingKeyShapesIntoAFolderThatCannotTakeThemSaysSo) {

@@ -29,8 +29,10 @@ constexpr VerbText kVerbs[] = {
      "which is created when missing. Start korvel-view in DIR (korvel-view DIR) to see them.\n"
      "Exit code 1, with nothing written, when DIR already holds files.\n"
      "  --force             write into a folder that holds files, replacing the demo's own files there\n"},
-    {"check", "[--root DIR] SCENE...", "report every problem of scene folders, one line each",
-     "Lists every problem of the folders dirSCENE that would show an error, morph wrongly or draw nothing.\n"
+    {"check", "[--root DIR] [SCENE...]", "report every problem of scene folders, one line each",
+     "Lists every problem of the folders dirSCENE that would show an error, morph wrongly or draw nothing,\n"
+     "each naming its file, the line or key, and the reason (after the viewer's own text, if it shows one).\n"
+     "Without SCENE, every scene folder dirNN of DIR is checked.\n"
      "Exit code 1 when there is any, 0 when the scenes are sound.\n"
      "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
     {"export", "[--root DIR] SCENE", "write the key shapes <i>.idt / <i>.vdt of a scene from its models <i>.x",
