@@ -123,7 +123,7 @@ TEST_F(MeshObject, MeshesWithMoreThan65535IndicesLoadWhole) {
     root.Write("many.x", xfile::WriteTextXFile(test::FanMesh(vertices, 30000)));
     MyXOBJ mesh;
     mesh.Init();
-    ASSERT_TRUE(mesh.Load(*device, root / "many.x", kMeshLoadFlags)) << vertices << ": " << mesh.LoadError;
+    ASSERT_TRUE(mesh.Load(*device, root / "many.x", kMeshLoadFlags)) << vertices << ": " << (mesh.LoadError ? DescribeMeshLoadError(*mesh.LoadError) : "");
     EXPECT_EQ(mesh.NumVertices, static_cast<std::uint32_t>(vertices));
     EXPECT_EQ(mesh.NumFaces, 30000u);
     EXPECT_EQ(mesh.NumIndices, 90000u);
