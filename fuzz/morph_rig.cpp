@@ -6,7 +6,7 @@
 #include "mesh/mesh_fixture.h"
 #include "mesh/morph.h"
 #include "platform/gfx/reference/reference_device.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile_writer.h"
 #include "scratch_dir.h"
 
 namespace fuzz {

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "app/key_shape_export.h"
+#include "app/Unit2.h"
 #include "app/viewer.h"
-#include "environment/Unit2.h"
 #include "navigation/camera.h"
 #include "navigation/input.h"
 #include "navigation/scene_loader.h"
@@ -14,6 +13,7 @@
 #include "render/device_setup.h"
 #include "render/frame_composition.h"
 #include "render/shared_resources.h"
+#include "tools/key_shape_export.h"
 
 namespace {
 constexpr gfx::Color kClearColor = 0xFF505064;

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "app/Unit1.h"
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 #include "platform/ui/errors.h"
 
 Viewer::Viewer(Platform platform) : platform_(std::move(platform)) {}

@@ -4,12 +4,12 @@
 #include <functional>
 #include <memory>
 
-#include "app/viewer_state.h"
 #include "environment/scene_environment.h"
 #include "mesh/morph.h"
 #include "platform/gfx/device.h"
 #include "platform/os/clock.h"
 #include "platform/ui/application.h"
+#include "state/viewer_state.h"
 
 class TForm1;
 class TForm2;

@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "platform/gfx/texture_loader.h"
-#include "platform/xfile/xfile.h"
+#include "formats/texture/texture_loader.h"
+#include "formats/xfile/xfile.h"
 
 namespace {
 

@@ -31,7 +31,7 @@ bool MyXOBJ::WriteKeyShapeFiles(std::string* error) {
   const std::pair<const std::string*, const std::string*> files[] = {{&idt, &indices}, {&vdt, &positions}};
   for (const auto& [path, bytes] : files) {
     if (!os::ReplaceWholeFile(*path, *bytes)) {
-      if (error) *error = ui::FileCreateError(os::SystemToUtf8(os::NativePath(*path))).what();
+      if (error) *error = ui::FileCreateError(os::DisplayPath(*path)).what();
       return false;
     }
   }

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/viewer.h"
+#include "navigation/button_bar.h"
 #include "navigation/camera.h"
 #include "navigation/scene_loader.h"
-#include "overlay/button_bar.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "navigation/scene_loader.h"
 
 #include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "app/viewer.h"
-#include "environment/Unit2.h"
 #include "navigation/camera.h"
 #include "platform/os/codepage.h"
 #include "platform/os/file.h"
@@ -54,7 +54,7 @@ bool LoadScene(Viewer& viewer, int scene_id) {
     entry = std::make_unique<MyMotionOBJ>();
     entry->Clear();
     std::string vdt_path;
-    if (entry->Load(base, scene_id, i, &vdt_path)) form.Memo1.Lines.push_back(os::SystemToUtf8(os::NativePath(vdt_path)));
+    if (entry->Load(base, scene_id, i, &vdt_path)) form.Memo1.Lines.push_back(os::DisplayPath(vdt_path));
   }
   form.Memo1.Invalidate();
   ReplaceMesh(s.BackgroundMesh, s.GetDevice(), ScenePath(base, folder, "bg.x"));

@@ -5,7 +5,7 @@
 #include "app/Unit1.h"
 #include "app/viewer.h"
 #include "navigation/scene_loader.h"
-#include "platform/gfx/texture_loader.h"
+#include "formats/texture/texture_loader.h"
 
 namespace {
 

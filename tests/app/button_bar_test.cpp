@@ -2,8 +2,8 @@
 
 #include "app/Unit1.h"
 #include "frontends/cli/headless.h"
-#include "overlay/button_bar.h"
-#include "platform/gfx/dds_writer.h"
+#include "navigation/button_bar.h"
+#include "formats/texture/dds_writer.h"
 #include "support/golden.h"
 #include "support/temp_dir.h"
 

@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 
-#include "app/scene_check.h"
 #include "demo_folder.h"
 #include "environment/scene_environment.h"
 #include "mesh/MyMotionOBJ.h"
@@ -13,6 +12,7 @@
 #include "platform/gfx/reference/reference_device.h"
 #include "platform/os/file.h"
 #include "support/temp_dir.h"
+#include "tools/scene_check.h"
 
 namespace {
 

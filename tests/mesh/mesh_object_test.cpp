@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/key_shape_export.h"
 #include "mesh/MyMotionOBJ.h"
 #include "mesh/MyXOBJ.h"
 #include "mesh/mesh_fixture.h"
-#include "platform/gfx/dds_writer.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/texture/dds_writer.h"
+#include "formats/xfile/xfile_writer.h"
 #include "support/temp_dir.h"
+#include "tools/key_shape_export.h"
 
 namespace {
 

@@ -25,6 +25,14 @@ TEST(UiStringList, ReadsEveryLineEndAndSavesCrLf) {
   EXPECT_EQ(list.Text(), "x\r\n\r\ny\r\n");
 }
 
+TEST(UiStringList, AFileReadsWithoutItsByteOrderMark) {
+  test::TempDir root;
+  root.Write("list.txt", "\xEF\xBB\xBFlabel\r\n7\r\n");
+  ui::StringList list;
+  list.LoadFromFile(root / "list.txt");
+  EXPECT_EQ(list.Lines(), (std::vector<std::string>{"label", "7"}));
+}
+
 TEST(UiStringList, IndexOutsideTheListNamesTheIndex) {
   ui::StringList list({"only"});
   EXPECT_EQ(list.Get(0), "only");

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 #include "xfile/xfile_fixtures.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 #include "support/temp_dir.h"
 #include "xfile/xfile_fixtures.h"
 

@@ -5,6 +5,7 @@
 
 #include "frontends/cli/demo_command.h"
 #include "frontends/cli/help_text.h"
+#include "frontends/cli/import_command.h"
 #include "frontends/cli/mesh_commands.h"
 #include "frontends/cli/render_command.h"
 #include "frontends/cli/verb_args.h"
@@ -22,7 +23,7 @@ struct Verb {
 
 constexpr Verb kVerbs[] = {
     {"render", RenderCommand}, {"demo", DemoCommand}, {"check", CheckCommand},
-    {"export", ExportCommand}, {"info", InfoCommand},
+    {"export", ExportCommand}, {"info", InfoCommand}, {"import", ImportCommand},
 };
 
 }  // namespace
@@ -34,6 +35,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     out << GeneralHelp();
+    return 0;
+  }
+  if (args[0] == "--version") {
+    out << VersionLine("korvel");
     return 0;
   }
   for (const Verb& verb : kVerbs) {

@@ -1,7 +1,7 @@
 #include "frontends/cli/headless.h"
 
 #include "app/Unit1.h"
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 #include "platform/gfx/driver.h"
 
 namespace cli {

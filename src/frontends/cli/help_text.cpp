@@ -1,5 +1,7 @@
 #include "frontends/cli/help_text.h"
 
+#include "app/version.h"
+
 namespace cli {
 
 namespace {
@@ -15,7 +17,8 @@ constexpr VerbText kVerbs[] = {
     {"render",
      "[--root DIR] [--device NAME] [--script FILE] [--out FILE.png] [--clock-start MS] [--threads N]",
      "run the viewer without a window on a script; write pictures and state",
-     "Starts the viewer in DIR exactly as korvel-view does, runs the script, writes the last frame.\n"
+     "Starts the viewer in DIR exactly as korvel-view does, runs the script (one pass without one), writes the\n"
+     "last frame.\n"
      "  --root DIR          folder the viewer runs in, with its dirNN scenes and sys (default: .)\n"
      "  --device NAME       reference (software, the default) or opengl (EGL, no display needed)\n"
      "  --script FILE       commands, one a line: idle, clock, key, shortcut, menu, mouse, edit, cell, click, shot, state\n"
@@ -24,17 +27,30 @@ constexpr VerbText kVerbs[] = {
      "  --threads N         threads the reference device draws with (default: KORVEL_THREADS, else one a core);\n"
      "                      the pictures are the same for every N\n"
      "FILE paths are taken from the folder korvel was started in, not from DIR.\n"},
-    {"demo", "DIR", "write the demo scenes, their shared art and the help page into a folder",
+    {"demo", "[--force] DIR", "write the demo scenes, their shared art and the help page into a folder",
      "Writes sys/ (shared art), the scenes dir10, dir20, dir30 and dir11, develop.txt and help.html into DIR,\n"
-     "which is created when missing. Start korvel-view in DIR to see them.\n"},
+     "which is created when missing. Start korvel-view in DIR (korvel-view DIR) to see them.\n"
+     "Exit code 1, with nothing written, when DIR already holds files.\n"
+     "  --force             write into a folder that holds files, replacing the demo's own files there\n"},
     {"check", "[--root DIR] SCENE...", "report every problem of scene folders, one line each",
      "Lists every problem of the folders dirSCENE that would show an error, morph wrongly or draw nothing.\n"
      "Exit code 1 when there is any, 0 when the scenes are sound.\n"
      "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
     {"export", "[--root DIR] SCENE", "write the key shapes <i>.idt / <i>.vdt of a scene from its models <i>.x",
      "Converts the key-shape models 0.x to 99.x of dirSCENE, as the viewer's WriteVertexInfo does,\n"
-     "and prints one line per model written. Exit code 1 when a file could not be written.\n"
+     "and prints one line per model written. Exit code 1 when the folder is missing, holds no models,\n"
+     "a model cannot be read or a file could not be written.\n"
      "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
+    {"import", "MODEL.gltf|MODEL.glb --root DIR --scene N [--background BG.gltf|BG.glb] [--force]",
+     "make a scene folder from a glTF 2.0 model; its morph targets become key shapes",
+     "Writes DIR/dirN: model.x with its textures, key shape 0 (the model as exported) and one key shape\n"
+     "per morph target (at most 49) with their .idt/.vdt, bg.x, env.ini framing the model, and motions\n"
+     "that play the key shapes. Exit code 1, with the reason and no folder written, when the model cannot\n"
+     "be imported.\n"
+     "  --root DIR          folder that holds the dirNN scene folders; created when missing\n"
+     "  --scene N           the scene number: 10-14, 20-24, ... 50-54 are reached with F1-F5 and keypad 0-4\n"
+     "  --background BG     a glTF model written as bg.x (default: a plain sky around the model)\n"
+     "  --force             replace an existing DIR/dirN\n"},
     {"info", "FILE.x", "show what the mesh loader makes of an X file, as JSON",
      "Prints counts, materials, textures and subsets of the mesh as the viewer loads it.\n"
      "Exit code 1 when the file cannot be loaded, with the reason.\n"},
@@ -53,7 +69,7 @@ std::string UsageLine(const VerbText& v) {
 }  // namespace
 
 std::string GeneralHelp() {
-  std::string text = "usage: korvel VERB [OPTIONS]      korvel VERB --help describes one verb\n";
+  std::string text = "usage: korvel VERB [OPTIONS]      korvel VERB --help describes one verb, korvel --version\n";
   for (const VerbText& v : kVerbs) {
     std::string name(v.Name);
     name.resize(9, ' ');
@@ -66,6 +82,8 @@ std::string VerbHelp(std::string_view verb) {
   const VerbText* v = Find(verb);
   return v ? UsageLine(*v) + std::string(v->Details) : std::string();
 }
+
+std::string VersionLine(std::string_view program) { return std::string(program) + " " + KorvelVersion() + "\n"; }
 
 std::string UsageError(std::string_view verb) {
   const VerbText* v = Find(verb);

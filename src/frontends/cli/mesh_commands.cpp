@@ -1,9 +1,8 @@
 #include "frontends/cli/mesh_commands.h"
 
+#include <filesystem>
 #include <ostream>
 
-#include "app/key_shape_export.h"
-#include "app/scene_check.h"
 #include "frontends/cli/help_text.h"
 #include "frontends/cli/json_writer.h"
 #include "frontends/cli/root_directory.h"
@@ -13,6 +12,9 @@
 #include "platform/os/codepage.h"
 #include "platform/os/path.h"
 #include "platform/ui/convert.h"
+#include "platform/ui/format.h"
+#include "tools/key_shape_export.h"
+#include "tools/scene_check.h"
 
 namespace cli {
 
@@ -45,12 +47,26 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     err << "korvel export: cannot enter " << root << "\n";
     return 2;
   }
+  const std::string folder = ui::Format("dir%d", *scene);
+  if (!std::filesystem::is_directory(os::ResolvePath(folder))) {
+    err << "korvel export: no scene folder " << folder << " in " << root << "\n";
+    return 1;
+  }
   auto device = LoadingDevice();
-  const auto lines = ExportKeyShapes(*device, os::GetCurrentDir(), *scene);
+  std::vector<std::string> unreadable;
+  const auto lines = ExportKeyShapes(*device, os::GetCurrentDir(), *scene, &unreadable);
   int code = 0;
   for (const std::string& line : lines) {
     out << line << "\n";
     if (line.find('[') == std::string::npos) code = 1;  // a model whose files could not be written
+  }
+  for (const std::string& problem : unreadable) {
+    err << "korvel export: " << folder << "/" << problem << "\n";
+    code = 1;
+  }
+  if (lines.empty() && unreadable.empty()) {
+    err << "korvel export: " << folder << " holds no key-shape models 0.x .. 99.x\n";
+    code = 1;
   }
   return code;
 }

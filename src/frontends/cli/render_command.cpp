@@ -34,6 +34,10 @@ std::string FromStartDir(const std::string& start_dir, const std::string& path) 
   return start_dir + "/" + path;
 }
 
+bool HasPngExtension(const std::string& path) {
+  return os::EqualsIgnoringAsciiCase(std::filesystem::path(path).extension().string(), ".png");
+}
+
 bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, std::ostream& err) {
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -73,6 +77,10 @@ bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, 
   }
   if (options.Device != "reference" && options.Device != "opengl") {
     err << "korvel render: --device expects reference or opengl\n";
+    return false;
+  }
+  if (!options.Out.empty() && !HasPngExtension(options.Out)) {
+    err << "korvel render: --out writes PNG pictures only; give a name ending in .png\n";
     return false;
   }
   return true;
@@ -163,6 +171,8 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
   HeadlessSession session(session_options);
   session.Start();
   int code = ReportDevice(session, session_options.OpenGL, err);
+  // Without a script the run is one pass, so that --out writes a drawn picture.
+  if (options.Script.empty()) session.Idle(1);
   for (const ScriptCommand& command : script.Commands)
     if (!RunCommand(session, command, start_dir, err)) code = 1;
   if (!options.Out.empty() && !WriteShot(session, FromStartDir(start_dir, options.Out), err)) code = 1;

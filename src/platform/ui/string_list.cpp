@@ -33,12 +33,12 @@ std::string StringList::Text() const {
 
 void StringList::LoadFromFile(std::string_view path) {
   auto bytes = os::ReadWholeFile(path);
-  if (!bytes) throw FileOpenError(os::SystemToUtf8(os::NativePath(path)));
-  SetText(*bytes);
+  if (!bytes) throw FileOpenError(os::DisplayPath(path));
+  SetText(os::WithoutByteOrderMark(*bytes));
 }
 
 void StringList::SaveToFile(std::string_view path) const {
-  if (!os::ReplaceWholeFile(path, Text())) throw FileCreateError(os::SystemToUtf8(os::NativePath(path)));
+  if (!os::ReplaceWholeFile(path, Text())) throw FileCreateError(os::DisplayPath(path));
 }
 
 const std::string& StringList::Get(int index) const {

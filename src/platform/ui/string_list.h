@@ -17,7 +17,8 @@ class StringList {
   // CR LF after every line, the last included.
   std::string Text() const;
 
-  // FileOpenError when the file cannot be read.
+  // FileOpenError when the file cannot be read. A UTF-8 byte-order mark before the first line is not
+  // part of its text.
   void LoadFromFile(std::string_view path);
   // FileCreateError when it cannot be written; the file is replaced whole or not at all.
   void SaveToFile(std::string_view path) const;

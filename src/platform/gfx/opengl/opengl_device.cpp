@@ -11,6 +11,7 @@
 #include "platform/gfx/opengl/resource_cache.h"
 #include "platform/gfx/opengl/shaders.h"
 #include "platform/gfx/pipeline/draw_call.h"
+#include "platform/gfx/vsync.h"
 #include "platform/gfx/vertex_format.h"
 
 namespace gfx {
@@ -201,10 +202,13 @@ bool OpenGLDevice::Present() {
   // after that. Where EGL cannot draw into it, it gets the pictures instead.
   if (context_->OnX11() && !context_->HasWindow() && !window_refused_) {
     const std::uintptr_t window = params_.DeviceWindow != nullptr ? params_.DeviceWindow->NativeWindow() : 0;
-    if (window != 0 && !context_->AttachWindow(window)) window_refused_ = true;
+    if (window != 0 && !context_->AttachWindow(window, VsyncWanted() ? 1 : 0))
+      window_refused_ = true;
   }
   if (context_->HasWindow()) {
-    target_->ShowInWindow();
+    // The window may be larger than the back buffer (a scaled desktop): the picture fills it.
+    const auto [window_width, window_height] = context_->WindowSize();
+    target_->ShowInWindow(window_width, window_height);
     if (!context_->SwapBuffers()) lost_ = eglGetError() == EGL_CONTEXT_LOST;
   } else if (params_.DeviceWindow != nullptr) {
     params_.DeviceWindow->ShowFrame(BackBuffer());
