@@ -8,7 +8,7 @@
 
 #include "frontends/cli/cli.h"
 #include "app/version.h"
-#include "platform/gfx/texture_file.h"
+#include "formats/texture/texture_file.h"
 #include "support/scene_files.h"
 #include "support/small_demo.h"
 #include "support/temp_dir.h"
