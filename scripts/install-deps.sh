@@ -13,6 +13,7 @@ view_packages=(
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth
+  openbox xdotool x11-utils  # the viewer under a window manager
   dpkg-dev file chromium  # the package's library dependencies; the help page in a browser
   clang libclang-rt-14-dev  # the fuzz targets
 )

@@ -82,7 +82,8 @@ void MainWindow::PlaceFrameOnceKnown() {
   const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
   if (!frame.isNull()) {
     place_timer_.stop();
-    windowHandle()->setPosition(form_.Left + frame.left(), form_.Top + frame.top());
+    if (frameGeometry().topLeft() != QPoint(form_.Left, form_.Top))
+      windowHandle()->setPosition(form_.Left + frame.left(), form_.Top + frame.top());
   } else if (--place_tries_ <= 0) {
     place_timer_.stop();  // no frame: the client area already stands there
   }
