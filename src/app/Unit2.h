@@ -8,6 +8,7 @@
 #include "environment/grid_file.h"
 #include "environment/scene_environment.h"
 #include "platform/ui/components.h"
+#include "state/viewer_context.h"
 
 class Viewer;
 
@@ -32,6 +33,9 @@ class TForm2 : public ui::Form {
   ui::Action LoadAll{"LoadAll"};
   ui::StringGrid Grid1{"Grid1"};
   ui::StringGrid Grid2{"Grid2"};
+
+  // The parts the viewer's logic writes and runs: the live camera readouts and the load action.
+  EditorParts Readouts{CX, CY, CZ, LPitch, LYaw, LDist, LoadAll};
 
   // The current directory when the window was made: the base of the editor's paths.
   std::string BaseDir;

@@ -14,11 +14,6 @@ Viewer::~Viewer() {
   Form1.reset();
 }
 
-MorphInputs Viewer::MorphContext() {
-  return MorphInputs{Environment, State.MotionObjects, State.FrameTime, State.MorphSpeed, State.GrabbedPoint,
-                     State.MultiPassCount, Random};
-}
-
 void Viewer::Start() {
   Application.Title = "Korvel View 1.0";
   Form1 = std::make_unique<TForm1>(*this);

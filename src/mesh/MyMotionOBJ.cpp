@@ -11,11 +11,10 @@ MyMotionOBJ& MyMotionOBJ::Clear() {
   return *this;
 }
 
-bool MyMotionOBJ::Load(const std::string& base_dir, int scene_id, int i, std::string* vdt_path) {
-  const std::string folder = base_dir + "\\" + ui::Format("dir%d\\", scene_id);
-  const std::string idt_path = folder + ui::Format("%d.idt", i);
+bool MyMotionOBJ::Load(const SceneFolder& folder, int i, std::string* vdt_path) {
+  const std::string idt_path = folder.Path(ui::Format("%d.idt", i));
   if (!os::FileExists(idt_path)) return false;
-  const std::string vdt = folder + ui::Format("%d.vdt", i);
+  const std::string vdt = folder.Path(ui::Format("%d.vdt", i));
   const auto idt_bytes = os::ReadWholeFile(idt_path);
   const auto vdt_bytes = os::ReadWholeFile(vdt);
   // A pair cut short or half written is no key shape: better none than one that morphs into garbage.

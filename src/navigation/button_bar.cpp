@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "app/Unit1.h"
-#include "app/viewer.h"
+#include "state/viewer_context.h"
 
 namespace {
 constexpr int kStripLeft = 600, kStripRight = 640;  // exclusive on both sides
@@ -11,10 +10,10 @@ constexpr int kRowTop = 15, kRowHeight = 40;
 constexpr float kButtonX = 620.0f, kFirstButtonY = 30.0f;
 }  // namespace
 
-int UpdateButtonBar(Viewer& viewer) {
-  ViewerState& s = viewer.State;
-  const TForm1& form = *viewer.Form1;
-  const ui::Point cursor = viewer.Application.CursorPos();
+int UpdateButtonBar(ViewerContext& context) {
+  ViewerState& s = context.State;
+  const ui::Form& form = context.Window.Frame;
+  const ui::Point cursor = context.Application.CursorPos();
   // 64-bit so that no cursor position, however far off, overflows.
   const std::int64_t x = std::int64_t{cursor.X} - form.Left;
   const std::int64_t y = std::int64_t{cursor.Y} - (std::int64_t{form.Top} + form.Height - form.ClientHeight);

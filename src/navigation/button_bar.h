@@ -1,7 +1,7 @@
 #pragma once
 // The bar of five scene buttons at the right edge of the rendering panel.
 
-class Viewer;
+struct ViewerContext;
 
 inline constexpr int kNoButtonRow = 99;
 
@@ -9,4 +9,4 @@ inline constexpr int kNoButtonRow = 99;
 // strip, and returns the row under the cursor; kNoButtonRow outside the strip. The cursor is the
 // window system's, measured from the main window's outer left edge and from the bottom of its frame
 // less the client height.
-int UpdateButtonBar(Viewer& viewer);
+int UpdateButtonBar(ViewerContext& context);

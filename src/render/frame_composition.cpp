@@ -3,9 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/Unit1.h"
-#include "app/Unit2.h"
-#include "app/viewer.h"
+#include "state/viewer_context.h"
 #include "navigation/button_bar.h"
 #include "platform/ui/format.h"
 #include "render/projection.h"
@@ -59,9 +57,9 @@ std::array<gfx::Vec3, 4> ControlPoints(const SceneEnvironment& e) {
 // Markers in the debug view, the mosaic on point 0, the hover test on points 1 to 3. A point that does
 // not project onto the screen is skipped for this frame; for the hover test it counts as far away, so
 // no press can grab a point nobody sees.
-void ComposeControlPoints(Viewer& viewer, gfx::Device& d) {
-  ViewerState& s = viewer.State;
-  const auto points = ControlPoints(viewer.Environment);
+void ComposeControlPoints(ViewerContext& context, gfx::Device& d) {
+  ViewerState& s = context.State;
+  const auto points = ControlPoints(context.Environment);
   for (int i = 0; i < 4; ++i) {
     const gfx::Vec3 p = points[static_cast<size_t>(i)];
     s.ControlMesh->SetWorld(d, gfx::MatrixTranslation(p.x, p.y, p.z));
@@ -90,17 +88,17 @@ void ComposeControlPoints(Viewer& viewer, gfx::Device& d) {
     s.CursorSprite->CenterAt(s.SpriteMoveQuad, sx, sy);
     s.CursorSprite->Draw(d);
     s.HoverPoint = i;
-    viewer.Form1->Label2.Caption = ui::Format("%d", viewer.Environment.MotionSelect[1][static_cast<size_t>(i)]);
+    context.Window.HoverLabel.Caption = ui::Format("%d", context.Environment.MotionSelect[1][static_cast<size_t>(i)]);
     s.HoverActive = true;
     return;
   }
 }
 
 // The live camera in the editor's labels, with the precision its capture buttons copy.
-void WriteCameraReadouts(Viewer& viewer) {
-  if (!viewer.Form2) return;
-  const ViewerState& s = viewer.State;
-  TForm2& editor = *viewer.Form2;
+void WriteCameraReadouts(ViewerContext& context) {
+  if (!context.Editor) return;
+  const ViewerState& s = context.State;
+  EditorParts& editor = *context.Editor;
   auto put = [](ui::Label& label, float value) { label.Caption = ui::Format("%.3f", static_cast<double>(value)); };
   put(editor.CX, s.LookAt.x);
   put(editor.CY, s.LookAt.y);
@@ -112,8 +110,8 @@ void WriteCameraReadouts(Viewer& viewer) {
 
 }  // namespace
 
-void ComposeFrame(Viewer& viewer) {
-  ViewerState& s = viewer.State;
+void ComposeFrame(ViewerContext& context) {
+  ViewerState& s = context.State;
   gfx::Device& d = *s.Device;
 
   d.SetTransform(gfx::TransformType::View, View(s));
@@ -133,7 +131,7 @@ void ComposeFrame(Viewer& viewer) {
 
   s.ModelMesh->SetWorld(d, gfx::MatrixMultiply(world, gfx::MatrixTranslation(0.0f, 0.0f, 0.0f)));
   if (s.Modify && !s.MorphHalted) {
-    MorphInputs morph = viewer.MorphContext();
+    MorphInputs morph = context.MorphContext();
     s.ModelMesh->Morph(morph);
   }
   s.ModelMesh->Draw(d, s.MultiTexture, s.MultiPassCount);
@@ -141,15 +139,15 @@ void ComposeFrame(Viewer& viewer) {
   if (s.Debug) {
     s.CenterMesh->SetWorld(d, gfx::MatrixTranslation(s.LookAt.x, s.LookAt.y, s.LookAt.z));
     s.CenterMesh->Draw(d, s.MultiTexture, s.MultiPassCount);
-    WriteCameraReadouts(viewer);
+    WriteCameraReadouts(context);
   }
 
-  UpdateButtonBar(viewer);
+  UpdateButtonBar(context);
 
   if (s.Demo) {
     s.LogoSprite->CenterAt(s.SpriteMoveQuad, kLogoX, kLogoY);
     s.LogoSprite->Draw(d);
   }
 
-  ComposeControlPoints(viewer, d);
+  ComposeControlPoints(context, d);
 }

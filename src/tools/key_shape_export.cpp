@@ -2,15 +2,17 @@
 
 #include <memory>
 
+#include "environment/scene_folder.h"
 #include "mesh/MyXOBJ.h"
 #include "platform/os/file.h"
 #include "platform/ui/format.h"
 
 std::vector<std::string> ExportKeyShapes(gfx::Device& device, const std::string& base_dir, int scene_id,
                                          std::vector<std::string>* unreadable) {
+  const SceneFolder folder(base_dir, scene_id);
   std::vector<std::string> lines;
   for (int i = 0; i < kKeyShapeModels; ++i) {
-    const std::string path = base_dir + ui::Format("\\dir%d\\%d.x", scene_id, i);
+    const std::string path = folder.Path(ui::Format("%d.x", i));
     auto mesh = std::make_unique<MyXOBJ>();
     mesh->Init();
     if (mesh->Load(device, path, kMeshLoadFlags)) {

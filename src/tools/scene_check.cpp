@@ -4,6 +4,7 @@
 #include <set>
 
 #include "environment/scene_environment.h"
+#include "environment/scene_folder.h"
 #include "mesh/MyMotionOBJ.h"
 #include "mesh/MyXOBJ.h"
 #include "mesh/morph.h"
@@ -20,7 +21,7 @@ namespace {
 class SceneChecker {
  public:
   SceneChecker(gfx::Device& device, std::string base, int id)
-      : device_(device), base_(std::move(base)), folder_(ui::Format("dir%d", id)), id_(id) {}
+      : device_(device), folder_(std::move(base), id) {}
 
   std::vector<std::string> Run() {
     if (!os::FileExists(Path("model.x"))) {
@@ -36,7 +37,7 @@ class SceneChecker {
   }
 
  private:
-  std::string Path(const std::string& file) const { return ScenePath(base_, folder_, file.c_str()); }
+  std::string Path(const std::string& file) const { return folder_.Path(file); }
   std::string Shown(const std::string& file) const { return os::DisplayPath(Path(file)); }
   void Report(const std::string& file, const std::string& problem) { lines_.push_back(Shown(file) + ": " + problem); }
 
@@ -56,10 +57,10 @@ class SceneChecker {
   // The viewer's own reader on the two text files; its error is what a scene load would show.
   bool CheckTables() {
     try {
-      ReadSceneEnvironment(env_, base_, folder_);
+      ReadSceneEnvironment(env_, folder_.BaseDir(), folder_.Name());
       return true;
     } catch (const ui::Error& e) {
-      lines_.push_back(std::string(folder_) + ": " + e.what());
+      lines_.push_back(folder_.Name() + ": " + e.what());
       return false;
     }
   }
@@ -83,7 +84,7 @@ class SceneChecker {
     if (!slot) {
       slot = std::make_unique<MyMotionOBJ>();
       slot->Clear();
-      slot->Load(base_, id_, number, nullptr);
+      slot->Load(folder_, number, nullptr);
     }
     return slot.get();
   }
@@ -130,8 +131,7 @@ class SceneChecker {
   }
 
   gfx::Device& device_;
-  std::string base_, folder_;
-  int id_;
+  SceneFolder folder_;
   SceneEnvironment env_;
   std::vector<std::string> lines_;
   std::unique_ptr<MyMotionOBJ> key_shapes_[kMotionObjectCount];

@@ -54,7 +54,7 @@ TEST_F(SceneSwitch, TheNextMotionComesFromTheGrabbedPointsColumn) {
   session.MouseDown(ui::MouseButton::Left, 300, 300, 0);
   ASSERT_EQ(State().GrabbedPoint, 2);
   // The model has no mesh here (its file is empty), so draw the next motion the way a step's end does.
-  MorphInputs morph = session.GetViewer().MorphContext();
+  MorphInputs morph = session.Form().Context().MorphContext();
   State().ModelMesh->StartMotion(morph);
   EXPECT_EQ(State().ModelMesh->MotionRow, 7);
   EXPECT_EQ(State().ModelMesh->MotionEnd, 9);  // motion 7 has 8 steps in the fixture

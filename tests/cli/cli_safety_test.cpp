@@ -6,9 +6,9 @@
 #include <sstream>
 #include <variant>
 
-#include "frontends/cli/cli.h"
 #include "app/version.h"
 #include "formats/texture/texture_file.h"
+#include "frontends/cli/cli.h"
 #include "support/scene_files.h"
 #include "support/small_demo.h"
 #include "support/temp_dir.h"

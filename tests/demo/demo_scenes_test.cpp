@@ -91,7 +91,7 @@ TEST(DemoScenes, MotionTablesPlayExportedKeyShapes) {
     std::set<int> exported;
     for (int k = 0; k < 50; ++k) {
       MyMotionOBJ key;
-      if (key.Load(test::DemoFolder(), scene, k, nullptr)) exported.insert(k);
+      if (key.Load(SceneFolder(test::DemoFolder(), scene), k, nullptr)) exported.insert(k);
     }
     EXPECT_EQ(exported.size(), static_cast<size_t>(kKeyShapes)) << scene;
     for (int m = 0; m < kFileMotions; ++m) {

@@ -128,7 +128,7 @@ TEST_F(MeshObject, KeyShapeFilesHoldTheSortedCornersAndThePositionsByteForByte) 
   MyMotionOBJ key;
   key.Clear();
   std::string vdt_path;
-  ASSERT_TRUE(key.Load(root.Path(), 10, 3, &vdt_path));
+  ASSERT_TRUE(key.Load(SceneFolder(root.Path(), 10), 3, &vdt_path));
   EXPECT_EQ(vdt_path, root.Path() + "\\dir10\\3.vdt");
   ASSERT_EQ(key.Indices.size(), 300u);
   ASSERT_EQ(key.Positions.size(), 180u);
@@ -160,12 +160,12 @@ TEST_F(MeshObject, DamagedKeyShapeFilesLeaveTheRecordEmpty) {
     if (c.vdt) root.Write("dir20/0.vdt", c.vdt);
     MyMotionOBJ key;
     key.Clear();
-    EXPECT_FALSE(key.Load(root.Path(), 20, 0, nullptr)) << c.name;
+    EXPECT_FALSE(key.Load(SceneFolder(root.Path(), 20), 0, nullptr)) << c.name;
     EXPECT_FALSE(key.Loaded) << c.name;
   }
   MyMotionOBJ none;
   none.Clear();
-  EXPECT_FALSE(none.Load(root.Path(), 20, 7, nullptr));
+  EXPECT_FALSE(none.Load(SceneFolder(root.Path(), 20), 7, nullptr));
 }
 
 TEST_F(MeshObject, WritingKeyShapesIntoAFolderThatCannotTakeThemSaysSo) {

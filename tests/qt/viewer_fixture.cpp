@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "frontends/qt/render_panel.h"
-#include "platform/gfx/driver.h"
+#include "platform/gfx/driver/driver.h"
 
 namespace qttest {
 

@@ -2,7 +2,7 @@
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
-#include "platform/gfx/driver.h"
+#include "platform/gfx/driver/driver.h"
 
 namespace cli {
 

@@ -7,7 +7,7 @@
 #include "frontends/cli/root_directory.h"
 #include "frontends/cli/script.h"
 #include "frontends/cli/state_json.h"
-#include "platform/gfx/driver.h"
+#include "platform/gfx/driver/driver.h"
 #include "platform/gfx/reference/reference_device.h"
 #include "platform/os/file.h"
 #include "platform/os/path.h"

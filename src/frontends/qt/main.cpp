@@ -15,7 +15,7 @@
 #include "frontends/qt/render_panel.h"
 #include "frontends/qt/start_folder.h"
 #include "app/version.h"
-#include "platform/gfx/driver.h"
+#include "platform/gfx/driver/driver.h"
 #include "platform/gfx/opengl/opengl_device.h"
 #include "platform/gfx/vsync.h"
 #include "platform/os/clock.h"

@@ -1,4 +1,4 @@
-#include "platform/gfx/driver.h"
+#include "platform/gfx/driver/driver.h"
 
 #include <cstdlib>
 #include <string_view>
