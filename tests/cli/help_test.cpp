@@ -24,7 +24,7 @@ TEST(CliHelp, AnswersHelpOnStdoutAndRefusesUnknownsWithOneLineAndCodeTwo) {
   const Case cases[] = {
       {{"--help"}, 0, "usage: korvel VERB [OPTIONS]", nullptr},
       {{"-h"}, 0, "  render   run the viewer without a window", nullptr},
-      {{"render", "--help"}, 0, "usage: korvel render [--root DIR] [--device reference|opengl]", nullptr},
+      {{"render", "--help"}, 0, "usage: korvel render [--root DIR] [--device NAME]", nullptr},
       {{"render", "--root", "x", "-h"}, 0, "  --clock-start MS", nullptr},
       {{"demo", "--help"}, 0, "usage: korvel demo [--force] DIR\n", nullptr},
       {{"check", "--help"}, 0, "usage: korvel check [--root DIR] [SCENE...]\n", nullptr},

@@ -10,6 +10,7 @@
 #include "formats/texture/dds_writer.h"
 #include "formats/xfile/xfile_writer.h"
 #include "platform/gfx/vertex_format.h"
+#include "platform/os/thread_pool.h"
 #include "support/temp_dir.h"
 #include "tools/key_shape_export.h"
 
@@ -251,6 +252,41 @@ TEST_F(MeshObject, RecomputedNormalsFaceTheViewerAndSeamsShareThem) {
     EXPECT_NEAR(n.x, 0.0f, 1e-6f) << v;
   }
   EXPECT_EQ(mesh.Adjacency[0 * 3 + 1], 1u);  // edge 1-2 of face 0 borders face 1
+}
+
+TEST_F(MeshObject, RecomputedNormalsAreTheSameOnAnyNumberOfThreads) {
+  // A wavy grid large enough to be split over the threads, each quad with its own four vertices, so
+  // that the seams join vertices of faces far apart in the face order.
+  xfile::XMesh x;
+  constexpr int kColumns = 64, kRows = 40;
+  auto height = [](int i, int j) {
+    return 0.3f * std::sin(0.37f * static_cast<float>(i)) * std::cos(0.21f * static_cast<float>(j));
+  };
+  for (int j = 0; j < kRows; ++j)
+    for (int i = 0; i < kColumns; ++i) {
+      const auto base = static_cast<std::uint32_t>(x.Vertices.size());
+      for (const auto& [di, dj] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}})
+        x.Vertices.push_back(
+            {{static_cast<float>(i + di), static_cast<float>(j + dj), height(i + di, j + dj)}, {0, 0, 1}, 0, 0});
+      x.Indices.insert(x.Indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+      x.FaceMaterials.insert(x.FaceMaterials.end(), {0, 0});
+    }
+  x.Materials.push_back({});
+  x.HasNormals = true;
+  root.Write("grid.x", xfile::WriteTextXFile(x));
+  std::vector<std::vector<std::byte>> results;
+  for (const unsigned threads : {1u, 2u, 3u}) {
+    os::SetThreadCount(threads);
+    MyXOBJ mesh;
+    mesh.Init();
+    ASSERT_TRUE(mesh.Load(*device, root / "grid.x", kMeshLoadFlags));
+    mesh.Mesh->ComputeNormals(mesh.Adjacency);
+    const std::byte* data = mesh.VertexBuffer->Data();
+    results.emplace_back(data, data + mesh.VertexBuffer->Size());
+  }
+  os::SetThreadCount(os::DefaultThreadCount());
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(results[0], results[2]);
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ struct VerbText {
 };
 
 constexpr VerbText kVerbs[] = {
-    {"render", "[--root DIR] [--device reference|opengl] [--script FILE] [--out FILE.png] [--clock-start MS]",
+    {"render",
+     "[--root DIR] [--device NAME] [--script FILE] [--out FILE.png] [--clock-start MS] [--threads N]",
      "run the viewer without a window on a script; write pictures and state",
      "Starts the viewer in DIR exactly as korvel-view does, runs the script (one pass without one), writes the\n"
      "last frame.\n"
@@ -23,6 +24,8 @@ constexpr VerbText kVerbs[] = {
      "  --script FILE       commands, one a line: idle, clock, key, shortcut, menu, mouse, edit, cell, click, shot, state\n"
      "  --out FILE.png      write the last presented frame, 640 x 480\n"
      "  --clock-start MS    the clock's first reading in milliseconds (default 0); it advances 16 ms a pass\n"
+     "  --threads N         threads the reference device draws with (default: KORVEL_THREADS, else one a core);\n"
+     "                      the pictures are the same for every N\n"
      "FILE paths are taken from the folder korvel was started in, not from DIR.\n"},
     {"demo", "[--force] DIR", "write the demo scenes, their shared art and the help page into a folder",
      "Writes sys/ (shared art), the scenes dir10, dir20, dir30 and dir11, develop.txt and help.html into DIR,\n"
