@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/reference/span.h"
@@ -11,9 +13,17 @@ using gfx::reference::BlendMode;
 using gfx::reference::ShaderKey;
 using gfx::reference::StageMode;
 
-// The vectorised shaders must give the portable ones' pixels: spans of every length against textures
-// of power-of-two and other sizes, with depth tests that pass and fail, in every state they cover.
-TEST(GfxSpanShader, VectorShadersMatchThePortableOnes) {
+using gfx::reference::SpanPath;
+
+struct Pixels {
+  std::vector<std::uint32_t> colour;
+  std::vector<float> depth;
+};
+
+// The vectorised shaders must give the portable ones' pixels (to the rounding of their different
+// stepping) on short spans, and each other's exactly, bit for bit: spans of every length against textures of
+// power-of-two and other sizes, with depth tests that pass and fail, in every state they cover.
+TEST(GfxSpanShader, VectorShadersMatchThePortableOnesAndEachOther) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   gfx::Image textures[2] = {gfx::Image(8, 4), gfx::Image(5, 3)};
@@ -23,47 +33,81 @@ TEST(GfxSpanShader, VectorShadersMatchThePortableOnes) {
   for (const BlendMode blend : {BlendMode::Off, BlendMode::SourceAlpha})
     for (const bool textured : {false, true})
       for (const bool specular : {false, true})
-        for (const bool perspective : {false, true}) {
-          const ShaderKey key{StageMode::TextureTimesDiffuse, blend, textured, specular, perspective};
-          const auto vector = gfx::reference::PickVectorSpanShader(key);
-          if (vector == nullptr) continue;  // no vector unit here: nothing to compare
-          const auto portable = gfx::reference::PickPortableSpanShader(key);
-          for (const gfx::Image& texture : textures)
-            for (int count = 1; count <= 11; ++count) {
-              gfx::reference::PixelState state;
-              state.Texture = textured ? &texture : nullptr;
-              state.Specular = specular;
-              state.TexelBias = count % 2 == 0 ? gfx::reference::kScreenTexelBias : 0.0f;
-              std::vector<std::uint32_t> colour(static_cast<size_t>(count) + 1);
-              std::vector<float> depth(static_cast<size_t>(count) + 1);
-              for (auto& c : colour) c = static_cast<std::uint32_t>(random());
-              for (auto& d : depth) d = unit(random);
-              gfx::reference::Span span{};
-              span.count = count;
-              span.q[gfx::reference::kRhw] = 0.5f + unit(random);
-              for (int k = 0; k < gfx::reference::kAttributes; ++k) {
-                if (k != gfx::reference::kRhw) span.q[k] = unit(random) * (k >= gfx::reference::kU ? 7.0f : 0.4f);
-                span.step[k] = (unit(random) - 0.5f) * 0.05f;
+        for (const bool perspective : {false, true})
+          for (const bool depth_test : {false, true}) {
+            const ShaderKey key{StageMode::TextureTimesDiffuse, blend, textured, specular, perspective};
+            const auto portable = gfx::reference::PickPortableSpanShader(key);
+            for (const gfx::Image& texture : textures)
+              for (int count = 1; count <= 27; ++count) {
+                gfx::reference::PixelState state;
+                state.Texture = textured ? &texture : nullptr;
+                state.Specular = specular;
+                state.DepthTest = depth_test;
+                state.TexelBias = count % 2 == 0 ? gfx::reference::kScreenTexelBias : 0.0f;
+                Pixels before{std::vector<std::uint32_t>(static_cast<size_t>(count) + 1),
+                              std::vector<float>(static_cast<size_t>(count) + 1)};
+                for (auto& c : before.colour) c = static_cast<std::uint32_t>(random());
+                for (auto& d : before.depth) d = unit(random);
+                gfx::reference::Span span{};
+                span.count = count;
+                span.q[gfx::reference::kRhw] = 0.5f + unit(random);
+                for (int k = 0; k < gfx::reference::kAttributes; ++k) {
+                  if (k != gfx::reference::kRhw) span.q[k] = unit(random) * (k >= gfx::reference::kU ? 7.0f : 0.4f);
+                  span.step[k] = (unit(random) - 0.5f) * 0.05f;
+                }
+                const auto shade = [&](gfx::reference::SpanShader shader) {
+                  Pixels out = before;
+                  span.colour = out.colour.data(), span.depth = out.depth.data();
+                  shader(span, state);
+                  return out;
+                };
+                const Pixels expected = shade(portable);
+                const Pixels* first_vector = nullptr;
+                Pixels results[2];
+                int path_index = 0;
+                for (const SpanPath path : {SpanPath::Sse2, SpanPath::Avx2}) {
+                  const auto vector = gfx::reference::PickPathSpanShader(key, path);
+                  if (vector == nullptr) continue;  // not on this processor: nothing to compare
+                  const Pixels& got = results[path_index++] = shade(vector);
+                  // Over long spans the different stepping can move a texture coordinate across a
+                  // texel edge: the portable shader is the judge on short spans only.
+                  for (size_t i = 0; count <= 11 && i < before.colour.size(); ++i) {
+                    const std::uint32_t a = expected.colour[i], b = got.colour[i];
+                    for (int shift : {0, 8, 16})
+                      ASSERT_LE(std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)), 1)
+                          << "pixel " << i << " of " << count << std::hex << " " << a << " " << b;
+                  }
+                  // The portable shader steps through the span in another order: depths agree to rounding.
+                  for (size_t i = 0; count <= 11 && i < before.depth.size(); ++i) ASSERT_NEAR(expected.depth[i], got.depth[i], 1e-6f) << i;
+                  EXPECT_EQ(got.colour.back(), before.colour.back());  // nothing past the span
+                  EXPECT_EQ(got.depth.back(), before.depth.back());
+                  if (first_vector == nullptr) {
+                    first_vector = &got;
+                  } else {
+                    ASSERT_EQ(got.colour, first_vector->colour) << "span of " << count;
+                    ASSERT_EQ(0, std::memcmp(got.depth.data(), first_vector->depth.data(), sizeof(float) * got.depth.size()))
+                        << "span of " << count;
+                  }
+                  ++compared;
+                }
               }
-              auto colour_a = colour, colour_b = colour;
-              auto depth_a = depth, depth_b = depth;
-              span.colour = colour_a.data(), span.depth = depth_a.data();
-              portable(span, state);
-              span.colour = colour_b.data(), span.depth = depth_b.data();
-              vector(span, state);
-              for (size_t i = 0; i < colour.size(); ++i) {
-                const std::uint32_t a = colour_a[i], b = colour_b[i];
-                for (int shift : {0, 8, 16})
-                  ASSERT_LE(std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)), 1)
-                      << "pixel " << i << " of " << count << std::hex << " " << a << " " << b;
-              }
-              // The two step through the span in different orders: depths agree to rounding.
-              for (size_t i = 0; i < depth.size(); ++i) ASSERT_NEAR(depth_a[i], depth_b[i], 1e-6f) << i;
-              EXPECT_EQ(colour_a.back(), colour.back());  // nothing past the span
-              ++compared;
-            }
-        }
+          }
   if (compared == 0) GTEST_SKIP() << "no vector shaders on this processor";
+}
+
+// The switch that lowers the widest path, so that each path can be tried on one machine.
+TEST(GfxSpanShader, PathLimitFollowsTheSetting) {
+  const struct {
+    const char* setting;
+    SpanPath limit;
+  } cases[] = {{nullptr, SpanPath::Avx2}, {"", SpanPath::Avx2},        {"avx2", SpanPath::Avx2},
+               {"sse2", SpanPath::Sse2},  {"portable", SpanPath::Portable}, {"SSE2x", SpanPath::Avx2}};
+  for (const auto& c : cases) EXPECT_EQ(gfx::reference::SpanPathLimit(c.setting), c.limit) << (c.setting ? c.setting : "(none)");
+  // The portable path covers every key, the vector ones only the form they were written for.
+  const ShaderKey general{StageMode::General, BlendMode::General, true, false, true};
+  EXPECT_NE(gfx::reference::PickPathSpanShader(general, SpanPath::Portable), nullptr);
+  EXPECT_EQ(gfx::reference::PickPathSpanShader(general, SpanPath::Sse2), nullptr);
+  EXPECT_EQ(gfx::reference::PickPathSpanShader(general, SpanPath::Avx2), nullptr);
 }
 
 }  // namespace

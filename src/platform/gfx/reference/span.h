@@ -31,12 +31,20 @@ struct ShaderKey {
 
 using SpanShader = void (*)(const Span& span, const PixelState& state);
 
+// The ways spans can be shaded, narrowest first. All give the same pixels.
+enum class SpanPath { Portable, Sse2, Avx2 };
+
 ShaderKey ShaderKeyFor(const PixelState& state, bool textured, bool perspective);
-// The shader for the key: a vectorised one where this processor has one, else the portable one.
+// The shader for the key: the widest path this processor has for it, no wider than KORVEL_SPAN_PATH
+// allows (read once), else the portable one.
 SpanShader PickSpanShader(const ShaderKey& key);
-// The portable shader for the key (every key has one).
+// The widest path a setting allows: "portable", "sse2" or "avx2"; anything else (or none) allows all.
+SpanPath SpanPathLimit(const char* setting);
+// The shader for the key on one path, or nothing where the path has none for the key or this
+// processor lacks it. The portable path has a shader for every key.
+SpanShader PickPathSpanShader(const ShaderKey& key, SpanPath path);
 SpanShader PickPortableSpanShader(const ShaderKey& key);
-// The vectorised shader for the key, or nothing.
-SpanShader PickVectorSpanShader(const ShaderKey& key);
+SpanShader PickSse2SpanShader(const ShaderKey& key);
+SpanShader PickAvx2SpanShader(const ShaderKey& key);
 
 }  // namespace gfx::reference

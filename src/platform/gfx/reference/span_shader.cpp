@@ -1,6 +1,8 @@
 #include "platform/gfx/reference/span.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/gfx/device.h"
 
@@ -170,8 +172,27 @@ ShaderKey ShaderKeyFor(const PixelState& s, bool textured, bool perspective) {
   return key;
 }
 
+SpanPath SpanPathLimit(const char* setting) {
+  if (setting != nullptr && std::strcmp(setting, "portable") == 0) return SpanPath::Portable;
+  if (setting != nullptr && std::strcmp(setting, "sse2") == 0) return SpanPath::Sse2;
+  return SpanPath::Avx2;
+}
+
+SpanShader PickPathSpanShader(const ShaderKey& key, SpanPath path) {
+  switch (path) {
+    case SpanPath::Portable: return PickPortableSpanShader(key);
+    case SpanPath::Sse2: return PickSse2SpanShader(key);
+    case SpanPath::Avx2: return PickAvx2SpanShader(key);
+  }
+  return nullptr;
+}
+
 SpanShader PickSpanShader(const ShaderKey& key) {
-  if (SpanShader vector = PickVectorSpanShader(key)) return vector;
+  static const SpanPath limit = SpanPathLimit(std::getenv("KORVEL_SPAN_PATH"));
+  for (SpanPath path : {SpanPath::Avx2, SpanPath::Sse2}) {
+    if (path > limit) continue;
+    if (SpanShader shader = PickPathSpanShader(key, path)) return shader;
+  }
   return PickPortableSpanShader(key);
 }
 

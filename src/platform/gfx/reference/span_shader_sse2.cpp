@@ -141,7 +141,7 @@ SpanShader PickFlags(const ShaderKey& key) {
 
 }  // namespace
 
-SpanShader PickVectorSpanShader(const ShaderKey& key) {
+SpanShader PickSse2SpanShader(const ShaderKey& key) {
   if (key.Stage != StageMode::TextureTimesDiffuse) return nullptr;
   switch (key.Blend) {
     case BlendMode::Off: return PickFlags<BlendMode::Off>(key);
@@ -156,7 +156,7 @@ SpanShader PickVectorSpanShader(const ShaderKey& key) {
 #else
 
 namespace gfx::reference {
-SpanShader PickVectorSpanShader(const ShaderKey&) { return nullptr; }
+SpanShader PickSse2SpanShader(const ShaderKey&) { return nullptr; }
 }  // namespace gfx::reference
 
 #endif

@@ -1,0 +1,204 @@
+// The spans the SSE2 shaders cover, eight pixels at a time with AVX2 where the processor has it (asked
+// at run time; the rest of the program is built for plain x86-64). Every value is worked out exactly as
+// the four-wide shaders do, step for step, so the pixels and depths are the same bits.
+#include "platform/gfx/reference/span.h"
+
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+
+#include <climits>
+#include <cstring>
+
+// Only the functions below are built for AVX2, and they all have internal linkage, so no shared inline
+// function compiled for AVX2 can end up being called on a processor without it.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+namespace gfx::reference {
+
+namespace {
+
+// Texel indices along one axis for eight coordinates: floor(c x size + bias) wrapped into 0 .. size - 1.
+// Coordinates too large to address a texel sensibly (or not a number) sample texel 0.
+__m256i WrapIndices(__m256 c, int size, float bias) {
+  const __m256 t = _mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(static_cast<float>(size))), _mm256_set1_ps(bias));
+  const __m256 limit = _mm256_set1_ps(1073741824.0f);
+  const __m256 in_range = _mm256_and_ps(_mm256_cmp_ps(t, limit, _CMP_LT_OQ),
+                                        _mm256_cmp_ps(t, _mm256_sub_ps(_mm256_setzero_ps(), limit), _CMP_GT_OQ));
+  const __m256 safe = _mm256_and_ps(t, in_range);
+  __m256i i = _mm256_cvttps_epi32(safe);
+  // Truncation rounds negative values up: step them down to the floor.
+  i = _mm256_add_epi32(i, _mm256_castps_si256(_mm256_cmp_ps(safe, _mm256_cvtepi32_ps(i), _CMP_LT_OQ)));
+  if ((size & (size - 1)) == 0) return _mm256_and_si256(i, _mm256_set1_epi32(size - 1));
+  alignas(32) int lanes[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), i);
+  for (int& lane : lanes) {
+    lane %= size;
+    if (lane < 0) lane += size;
+  }
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
+}
+
+__m256 Channel(__m256i packed, int shift) {
+  return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(packed, shift), _mm256_set1_epi32(0xFF)));
+}
+
+// Rounds to the nearest integer and clamps to 0 .. 255 (NaN gives 0).
+__m256i ToBytes(__m256 v) {
+  v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+  return _mm256_cvtps_epi32(v);
+}
+
+// The texels at (x, y), one a lane.
+__m256i Fetch(const Image& texture, __m256i x, __m256i y, bool gather) {
+  if (gather) {
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(texture.Width)), x);
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texture.Pixels.data()), index, 4);
+  }
+  alignas(32) int xs[8], ys[8];
+  alignas(32) std::uint32_t texels[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(xs), x);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(ys), y);
+  const size_t width = static_cast<size_t>(texture.Width);
+  for (int k = 0; k < 8; ++k)
+    texels[k] = texture.Pixels[static_cast<size_t>(ys[k]) * width + static_cast<size_t>(xs[k])];
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
+}
+
+// The four-wide shaders start lane l at q + l x step and add 4 x step after every four pixels. The low
+// half here holds one group of four, the high half the next, each reached by the same additions.
+__m256 FirstGroups(float q, float step) {
+  const __m128 low = _mm_add_ps(_mm_set1_ps(q), _mm_mul_ps(_mm_set_ps(3, 2, 1, 0), _mm_set1_ps(step)));
+  const __m128 high = _mm_add_ps(low, _mm_set1_ps(step * 4.0f));
+  return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
+}
+
+__m256 NextGroups(__m256 q, __m256 step4) {
+  const __m256 low = _mm256_add_ps(_mm256_permute2f128_ps(q, q, 0x11), step4);
+  return _mm256_blend_ps(low, _mm256_add_ps(low, step4), 0xF0);
+}
+
+template <BlendMode kBlend, bool kTextured, bool kSpecular, bool kPerspective>
+void ShadeSpan8(const Span& span, const PixelState& state) {
+  const Image* texture = state.Texture;
+  const bool depth_test = state.DepthTest, depth_write = state.DepthTest && state.DepthWrite;
+  const bool gather = kTextured && texture->Pixels.size() <= static_cast<size_t>(INT_MAX);
+  const __m256 lane = _mm256_set_ps(7, 6, 5, 4, 3, 2, 1, 0);
+  __m256 q[kAttributes], step4[kAttributes];
+  for (int k = 0; k < kAttributes; ++k) {
+    q[k] = FirstGroups(span.q[k], span.step[k]);
+    step4[k] = _mm256_set1_ps(span.step[k] * 4.0f);
+  }
+  const __m256 k255 = _mm256_set1_ps(255.0f), inv255 = _mm256_set1_ps(1.0f / 255.0f);
+  for (int i = 0; i < span.count; i += 8) {
+    const int n = span.count - i < 8 ? span.count - i : 8;
+    const bool whole = n == 8;
+    // A group the span ends inside goes through copies, so nothing past its end is touched.
+    alignas(32) float depth_in[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    alignas(32) std::uint32_t colour_in[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    if (!whole) {
+      std::memcpy(depth_in, span.depth + i, sizeof(float) * static_cast<size_t>(n));
+      std::memcpy(colour_in, span.colour + i, sizeof(std::uint32_t) * static_cast<size_t>(n));
+    }
+    const __m256 stored = whole ? _mm256_loadu_ps(span.depth + i) : _mm256_load_ps(depth_in);
+    __m256 pass = _mm256_cmp_ps(lane, _mm256_set1_ps(static_cast<float>(n)), _CMP_LT_OQ);
+    if (depth_test) pass = _mm256_and_ps(pass, _mm256_cmp_ps(q[kZ], stored, _CMP_LE_OQ));
+    if (_mm256_movemask_ps(pass) != 0) {
+      const __m256 w = kPerspective ? _mm256_div_ps(_mm256_set1_ps(1.0f), q[kRhw]) : _mm256_set1_ps(1.0f);
+      const __m256 scale = _mm256_mul_ps(w, k255);
+      __m256 r = _mm256_mul_ps(q[kR], scale), g = _mm256_mul_ps(q[kG], scale), b = _mm256_mul_ps(q[kB], scale);
+      __m256 a = k255;
+      if constexpr (kTextured) {
+        const __m256i tx = WrapIndices(_mm256_mul_ps(q[kU], w), texture->Width, state.TexelBias);
+        const __m256i ty = WrapIndices(_mm256_mul_ps(q[kV], w), texture->Height, state.TexelBias);
+        const __m256i t = Fetch(*texture, tx, ty, gather);
+        r = _mm256_mul_ps(_mm256_mul_ps(r, Channel(t, 16)), inv255);
+        g = _mm256_mul_ps(_mm256_mul_ps(g, Channel(t, 8)), inv255);
+        b = _mm256_mul_ps(_mm256_mul_ps(b, Channel(t, 0)), inv255);
+        a = Channel(t, 24);
+      }
+      if constexpr (kSpecular) {
+        r = _mm256_min_ps(k255, _mm256_add_ps(r, _mm256_mul_ps(q[kSr], scale)));
+        g = _mm256_min_ps(k255, _mm256_add_ps(g, _mm256_mul_ps(q[kSg], scale)));
+        b = _mm256_min_ps(k255, _mm256_add_ps(b, _mm256_mul_ps(q[kSb], scale)));
+      }
+      const __m256i old = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(span.colour + i))
+                                : _mm256_load_si256(reinterpret_cast<const __m256i*>(colour_in));
+      if constexpr (kBlend == BlendMode::SourceAlpha) {
+        const __m256 alpha = _mm256_mul_ps(a, inv255);
+        const __m256 dr = Channel(old, 16), dg = Channel(old, 8), db = Channel(old, 0);
+        r = _mm256_add_ps(dr, _mm256_mul_ps(_mm256_sub_ps(r, dr), alpha));
+        g = _mm256_add_ps(dg, _mm256_mul_ps(_mm256_sub_ps(g, dg), alpha));
+        b = _mm256_add_ps(db, _mm256_mul_ps(_mm256_sub_ps(b, db), alpha));
+      }
+      const __m256i packed = _mm256_or_si256(
+          _mm256_or_si256(_mm256_set1_epi32(static_cast<int>(0xFF000000u)), _mm256_slli_epi32(ToBytes(r), 16)),
+          _mm256_or_si256(_mm256_slli_epi32(ToBytes(g), 8), ToBytes(b)));
+      const __m256i colour_out = _mm256_blendv_epi8(old, packed, _mm256_castps_si256(pass));
+      const __m256 depth_out = _mm256_blendv_ps(stored, q[kZ], pass);
+      if (whole) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(span.colour + i), colour_out);
+        if (depth_write) _mm256_storeu_ps(span.depth + i, depth_out);
+      } else {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(colour_in), colour_out);
+        std::memcpy(span.colour + i, colour_in, sizeof(std::uint32_t) * static_cast<size_t>(n));
+        if (depth_write) {
+          _mm256_store_ps(depth_in, depth_out);
+          std::memcpy(span.depth + i, depth_in, sizeof(float) * static_cast<size_t>(n));
+        }
+      }
+    }
+    for (int k = 0; k < kAttributes; ++k) q[k] = NextGroups(q[k], step4[k]);
+  }
+}
+
+template <BlendMode kBlend, bool kTextured, bool kSpecular>
+SpanShader PickPerspective(bool perspective) {
+  return perspective ? &ShadeSpan8<kBlend, kTextured, kSpecular, true> : &ShadeSpan8<kBlend, kTextured, kSpecular, false>;
+}
+
+template <BlendMode kBlend>
+SpanShader PickFlags(const ShaderKey& key) {
+  if (key.Textured)
+    return key.Specular ? PickPerspective<kBlend, true, true>(key.Perspective)
+                        : PickPerspective<kBlend, true, false>(key.Perspective);
+  return key.Specular ? PickPerspective<kBlend, false, true>(key.Perspective)
+                      : PickPerspective<kBlend, false, false>(key.Perspective);
+}
+
+}  // namespace
+
+}  // namespace gfx::reference
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+namespace gfx::reference {
+
+SpanShader PickAvx2SpanShader(const ShaderKey& key) {
+  static const bool available = __builtin_cpu_supports("avx2");
+  if (!available || key.Stage != StageMode::TextureTimesDiffuse) return nullptr;
+  switch (key.Blend) {
+    case BlendMode::Off: return PickFlags<BlendMode::Off>(key);
+    case BlendMode::SourceAlpha: return PickFlags<BlendMode::SourceAlpha>(key);
+    case BlendMode::General: return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace gfx::reference
+
+#else
+
+namespace gfx::reference {
+SpanShader PickAvx2SpanShader(const ShaderKey&) { return nullptr; }
+}  // namespace gfx::reference
+
+#endif
