@@ -67,7 +67,10 @@ void MainWindow::PaintNow() {
 void MainWindow::StoreBounds() {
   if (!isVisible()) return;
   const QRect frame = frameGeometry();
-  form_.SetBounds(frame.x(), frame.y(), frame.width(), frame.height());
+  // Until the frame stands where the form asked, its position is the window manager's first guess
+  // (a pass can run before the placement does): the form keeps its own.
+  const QPoint at = place_timer_.isActive() ? QPoint(form_.Left, form_.Top) : frame.topLeft();
+  form_.SetBounds(at.x(), at.y(), frame.width(), frame.height());
   form_.ClientWidth = ClientArea()->width();
   form_.ClientHeight = ClientArea()->height();
 }
