@@ -1,0 +1,74 @@
+// The whole viewer on the largest scene it is meant for: a 21,840-triangle creature with its key
+// shapes, textured background, morphing, on the reference device at 640 x 480, through the same entry
+// points as the desktop program. The scene is the first demo scene with a finer body. Run it with
+// KORVEL_THREADS=1 and =2 to compare thread counts.
+// Usage: largest_scene_bench [frames]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Unit1.h"
+#include "bench/bench_support.h"
+#include "demo/backdrop.h"
+#include "demo/scene_writer.h"
+#include "demo/sys_folder.h"
+#include "frontends/cli/headless.h"
+#include "platform/gfx/reference/reference_device.h"
+#include "platform/os/path.h"
+#include "platform/os/thread_pool.h"
+
+namespace {
+
+// The body has 2 x (rows - 1) x columns = 2 x 78 x 140 = 21,840 triangles.
+constexpr int kRows = 79, kCols = 140;
+
+bool WriteLargestScene(const std::string& dir, std::string* error) {
+  if (!demo::WriteSysFolder(dir, error)) return false;
+  auto device = gfx::ReferenceDevice::Create(1, 1);
+  if (!device) {
+    *error = "cannot create a device for the key-shape export";
+    return false;
+  }
+  demo::SceneSetup scene;
+  scene.Id = 10;
+  scene.Creature = demo::MomoDesign();
+  scene.Creature.Rows = kRows;
+  scene.Creature.Cols = kCols;
+  scene.MakeBackdrop = demo::MeadowBackdrop;
+  return demo::WriteScene(dir, scene, *device, error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+  const std::string dir = (std::filesystem::temp_directory_path() / "korvel-largest-scene-bench").string();
+  std::string error;
+  if (!WriteLargestScene(dir, &error)) {
+    std::fprintf(stderr, "cannot write the scene: %s\n", error.c_str());
+    return 1;
+  }
+  const std::string start = os::GetCurrentDir();
+  os::SetCurrentDir(dir);
+  {
+    cli::HeadlessSession session;
+    session.Start();
+    ViewerState& s = session.GetViewer().State;
+    session.Idle(30);  // past the first frame-rate figure, so the morph moves
+    s.Modify = s.ComputeNormals = true;
+    s.ModelMesh->RecomputeNormals = true;
+    const double full = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
+    s.Modify = false;
+    s.ModelMesh->RecomputeNormals = false;
+    const double drawing = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
+    std::printf("largest scene, reference device at 640 x 480, %d frames\n", frames);
+    std::printf("threads  faces  frame ms  frames/s  morph+normals ms  drawing ms\n");
+    std::printf("%7u  %5u  %8.3f  %8.1f  %16.3f  %10.3f\n", os::DefaultThreadCount(), s.ModelMesh->NumFaces,
+                full * 1e3, 1.0 / full, (full - drawing) * 1e3, drawing * 1e3);
+  }
+  os::SetCurrentDir(start);
+  std::filesystem::remove_all(dir);
+  return 0;
+}
