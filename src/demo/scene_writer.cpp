@@ -57,22 +57,22 @@ bool WriteScene(const std::string& root, const SceneSetup& scene, gfx::Device& d
   const std::string folder = "dir" + std::to_string(scene.Id);
   const std::string dir = root + "/" + folder + "/";
   const CreatureModel model = BuildCreature(scene.Creature, folder + "\\skin.dds", folder + "\\face.bmp");
-  if (!WriteTextureFile(dir + "skin.dds", PaintSkinTexture(scene.Creature), error) ||
-      !WriteTextureFile(dir + "face.bmp", PaintFaceTexture(scene.Creature), error) ||
-      !WriteOutputFile(dir + "model.x", xfile::WriteTextXFile(model.Posed(Pose::Rest)), error))
+  if (!WriteTextureFile(root, dir + "skin.dds", PaintSkinTexture(scene.Creature), error) ||
+      !WriteTextureFile(root, dir + "face.bmp", PaintFaceTexture(scene.Creature), error) ||
+      !WriteOutputFile(root, dir + "model.x", xfile::WriteTextXFile(model.Posed(Pose::Rest)), error))
     return false;
   for (int i = 0; i < kPoseCount; ++i)
-    if (!WriteOutputFile(dir + std::to_string(i) + ".x", xfile::WriteTextXFile(model.Posed(static_cast<Pose>(i))), error))
+    if (!WriteOutputFile(root, dir + std::to_string(i) + ".x", xfile::WriteTextXFile(model.Posed(static_cast<Pose>(i))), error))
       return false;
 
   const Backdrop backdrop = scene.MakeBackdrop(folder, GroundDepth(model.Frame));
-  if (!WriteOutputFile(dir + "bg.x", xfile::WriteTextXFile(backdrop.Mesh), error)) return false;
+  if (!WriteOutputFile(root, dir + "bg.x", xfile::WriteTextXFile(backdrop.Mesh), error)) return false;
   for (const TextureFile& texture : backdrop.Textures)
-    if (!WriteTextureFile(dir + texture.File, texture.Image, error)) return false;
+    if (!WriteTextureFile(root, dir + texture.File, texture.Image, error)) return false;
 
-  if (!WriteOutputFile(dir + "env.ini", EnvironmentText(model, scene), error) ||
-      !WriteOutputFile(dir + "motion.txt", MotionFileText(DemoMotions(scene.JapaneseLabels, scene.Tempo), scene.JapaneseLabels), error) ||
-      !WriteOutputFile(dir + "marray.txt", SelectFileText(DemoSelectTable()), error))
+  if (!WriteOutputFile(root, dir + "env.ini", EnvironmentText(model, scene), error) ||
+      !WriteOutputFile(root, dir + "motion.txt", MotionFileText(DemoMotions(scene.JapaneseLabels, scene.Tempo), scene.JapaneseLabels), error) ||
+      !WriteOutputFile(root, dir + "marray.txt", SelectFileText(DemoSelectTable()), error))
     return false;
 
   const std::vector<std::string> lines = ExportKeyShapes(device, root, scene.Id);

@@ -1,6 +1,9 @@
 #include "environment/scene_environment.h"
 
+#include "platform/os/codepage.h"
 #include "platform/os/ini_file.h"
+#include "platform/os/path.h"
+#include "platform/ui/errors.h"
 #include "platform/ui/convert.h"
 #include "platform/ui/string_list.h"
 
@@ -17,10 +20,18 @@ std::string ScenePath(const std::string& base_dir, const std::string& folder, co
   return base_dir + "\\" + folder + "\\" + file;
 }
 
+os::IniFile OpenEnvIni(const std::string& path) {
+  os::IniFile ini(path, kMaxSceneTextBytes);
+  const os::IniFile::Status status = ini.ReadStatus();
+  if (status == os::IniFile::Status::kTooLarge || status == os::IniFile::Status::kUndecodable)
+    throw ui::FileOpenError(os::SystemToUtf8(os::NativePath(path)));
+  return ini;
+}
+
 namespace {
 
 void ReadEnvIni(SceneEnvironment& env, const std::string& path) {
-  const os::IniFile ini(path);
+  const os::IniFile ini = OpenEnvIni(path);
   for (const EnvironmentKey& key : kEnvironmentKeys) {
     const double value = ui::TryStrToFloat(ini.ReadString(kEnvironmentSection, key.Name, "")).value_or(0.0);
     env.*key.Member = ui::ToFloat(value);
@@ -30,7 +41,7 @@ void ReadEnvIni(SceneEnvironment& env, const std::string& path) {
 // Walks motion.txt column by column; an empty line counts as "0", column 0 and row 0 are labels.
 void ReadMotionFile(MotionArray& motions, const std::string& path) {
   ui::StringList list;
-  list.LoadFromFile(path);
+  list.LoadFromFile(path, kMaxSceneTextBytes, kMotionFileLines);
   for (int c = 0; c < kMotionFileCols; ++c) {
     for (int r = 0; r < kMotionFileRows; ++r) {
       const int line = c * kMotionFileRows + r;
@@ -51,7 +62,7 @@ void ReadMotionFile(MotionArray& motions, const std::string& path) {
 
 void ReadSelectFile(MotionArray& motions, const std::string& path) {
   ui::StringList list;
-  list.LoadFromFile(path);
+  list.LoadFromFile(path, kMaxSceneTextBytes, kSelectFileLines);
   for (int k = 0; k < kSelectFileCols; ++k)
     for (int p = 0; p < kSelectFileRows; ++p) motions.MotionSelect[k][p] = ui::StrToInt(list.Get(k * kSelectFileRows + p));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gfx/mesh.h"
 #include "platform/os/file.h"
 #include "platform/ui/format.h"
 
@@ -16,8 +17,10 @@ bool MyMotionOBJ::Load(const std::string& base_dir, int scene_id, int i, std::st
   const std::string idt_path = folder + ui::Format("%d.idt", i);
   if (!os::FileExists(idt_path)) return false;
   const std::string vdt = folder + ui::Format("%d.vdt", i);
-  const auto idt_bytes = os::ReadWholeFile(idt_path);
-  const auto vdt_bytes = os::ReadWholeFile(vdt);
+  // No model has more than 16-bit indices allow: larger files (sparse ones of any claimed size) are
+  // refused by their length, before anything is read.
+  const auto idt_bytes = os::ReadWholeFile(idt_path, gfx::kMaxMeshIndices * 2);
+  const auto vdt_bytes = os::ReadWholeFile(vdt, gfx::kMaxMeshVertices * 12);
   // A pair cut short or half written is no key shape: better none than one that morphs into garbage.
   if (!idt_bytes || !vdt_bytes || idt_bytes->empty() || vdt_bytes->empty() || idt_bytes->size() % 2 != 0 ||
       vdt_bytes->size() % 12 != 0)

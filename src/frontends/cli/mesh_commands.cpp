@@ -1,5 +1,6 @@
 #include "frontends/cli/mesh_commands.h"
 
+#include <filesystem>
 #include <ostream>
 
 #include "app/key_shape_export.h"
@@ -13,6 +14,7 @@
 #include "platform/os/codepage.h"
 #include "platform/os/path.h"
 #include "platform/ui/convert.h"
+#include "platform/ui/format.h"
 
 namespace cli {
 
@@ -44,6 +46,11 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   if (!in_root.Entered()) {
     err << "korvel export: cannot enter " << root << "\n";
     return 2;
+  }
+  const std::string folder = ui::Format("dir%d", *scene);
+  if (!std::filesystem::is_directory(os::ResolvePath(folder))) {
+    err << "korvel export: no scene folder " << folder << " in " << root << "\n";
+    return 1;
   }
   auto device = LoadingDevice();
   const auto lines = ExportKeyShapes(*device, os::GetCurrentDir(), *scene);

@@ -14,6 +14,17 @@ std::string SystemToUtf8(std::string_view bytes);
 // Encodes UTF-8 text to code page 932; nothing when a character has no code there or the UTF-8 is invalid.
 std::optional<std::string> Utf8ToSystem(std::string_view utf8);
 
+// A file in UTF-16 (with its byte-order mark), as some editors save text files.
+struct Utf16Text {
+  bool BigEndian = false;
+  bool Decoded = false;  // every character converted to code page 932
+  std::string Text;      // in code page 932, when Decoded
+};
+// The text of bytes that start with a UTF-16 byte-order mark; nothing for other bytes.
+std::optional<Utf16Text> Utf16ToSystem(std::string_view bytes);
+// Code page 932 text as UTF-16 with a byte-order mark; nothing when it does not convert.
+std::optional<std::string> SystemToUtf16(std::string_view bytes, bool big_endian);
+
 // Keeps the bytes that a text was read from, so that text which nobody edited is written back as read,
 // even where decoding and encoding again would not give the same bytes.
 class SystemText {
