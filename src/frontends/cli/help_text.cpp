@@ -30,7 +30,9 @@ constexpr VerbText kVerbs[] = {
      "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
     {"export", "[--root DIR] SCENE", "write the key shapes <i>.idt / <i>.vdt of a scene from its models <i>.x",
      "Converts the key-shape models 0.x to 99.x of dirSCENE, as the viewer's WriteVertexInfo does,\n"
-     "and prints one line per model written. Exit code 1 when a file could not be written.\n"
+     "and prints one line per model written. Both files of a model are replaced or neither; nothing\n"
+     "is written outside DIR or through a link. Exit code 1 when a file could not be written or\n"
+     "there is no folder dirSCENE.\n"
      "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
     {"info", "FILE.x", "show what the mesh loader makes of an X file, as JSON",
      "Prints counts, materials, textures and subsets of the mesh as the viewer loads it.\n"
