@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libegl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
-  libstb-dev libsquish-dev zlib1g-dev
+  libstb-dev libsquish-dev zlib1g-dev libtinygltf-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-ipafont-gothic xvfb xauth
   dpkg-dev file chromium  # the package's library dependencies; the help page in a browser

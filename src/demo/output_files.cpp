@@ -37,9 +37,13 @@ std::string TextNumber(float value) {
   return ui::FloatToStr(std::round(static_cast<double>(value) * 1000.0) / 1000.0);
 }
 
+std::string TextureFileBytes(const std::string& name, const gfx::Image& image) {
+  const bool bmp = name.size() >= 4 && name.compare(name.size() - 4, 4, ".bmp") == 0;
+  return bmp ? EncodeBmp24(image) : gfx::EncodeDds(image);
+}
+
 bool WriteTextureFile(const std::string& root, const std::string& path, const gfx::Image& image, std::string* error) {
-  const bool bmp = path.size() >= 4 && path.compare(path.size() - 4, 4, ".bmp") == 0;
-  return WriteOutputFile(root, path, bmp ? EncodeBmp24(image) : gfx::EncodeDds(image), error);
+  return WriteOutputFile(root, path, TextureFileBytes(path, image), error);
 }
 
 }  // namespace demo

@@ -42,7 +42,7 @@ expect() {
 }
 expect "<title>Korvel View - Help</title>"
 for heading in "Korvel View" "Contents" "Starting" "The mouse" "Keys" "Menus" \
-    "Debug view and the environment editor" "Scene folders" "File formats" "Making key shapes" \
+    "Debug view and the environment editor" "Scene folders" "File formats" "Making key shapes" "Make your own creature" \
     "Checking a scene" "The headless tool"; do
   expect "<h[12][^>]*>$heading"
 done

@@ -5,6 +5,7 @@
 
 #include "frontends/cli/demo_command.h"
 #include "frontends/cli/help_text.h"
+#include "frontends/cli/import_command.h"
 #include "frontends/cli/mesh_commands.h"
 #include "frontends/cli/render_command.h"
 #include "frontends/cli/verb_args.h"
@@ -22,7 +23,7 @@ struct Verb {
 
 constexpr Verb kVerbs[] = {
     {"render", RenderCommand}, {"demo", DemoCommand}, {"check", CheckCommand},
-    {"export", ExportCommand}, {"info", InfoCommand},
+    {"export", ExportCommand}, {"info", InfoCommand}, {"import", ImportCommand},
 };
 
 }  // namespace

@@ -34,6 +34,16 @@ constexpr VerbText kVerbs[] = {
      "is written outside DIR or through a link. Exit code 1 when a file could not be written or\n"
      "there is no folder dirSCENE.\n"
      "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
+    {"import", "MODEL.gltf|MODEL.glb --root DIR --scene N [--background BG.gltf|BG.glb] [--force]",
+     "make a scene folder from a glTF 2.0 model; its morph targets become key shapes",
+     "Writes DIR/dirN: model.x with its textures, key shape 0 (the model as exported) and one key shape\n"
+     "per morph target (at most 49) with their .idt/.vdt, bg.x, env.ini framing the model, and motions\n"
+     "that play the key shapes. Exit code 1, with the reason and no folder written, when the model cannot\n"
+     "be imported.\n"
+     "  --root DIR          folder that holds the dirNN scene folders; created when missing\n"
+     "  --scene N           the scene number: 10-14, 20-24, ... 50-54 are reached with F1-F5 and keypad 0-4\n"
+     "  --background BG     a glTF model written as bg.x (default: a plain sky around the model)\n"
+     "  --force             replace an existing DIR/dirN\n"},
     {"info", "FILE.x", "show what the mesh loader makes of an X file, as JSON",
      "Prints counts, materials, textures and subsets of the mesh as the viewer loads it.\n"
      "Exit code 1 when the file cannot be loaded, with the reason.\n"},

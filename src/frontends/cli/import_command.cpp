@@ -1,0 +1,74 @@
+#include "frontends/cli/import_command.h"
+
+#include <optional>
+#include <ostream>
+
+#include "frontends/cli/help_text.h"
+#include "frontends/cli/verb_args.h"
+#include "import/scene_import.h"
+#include "platform/gfx/reference/reference_device.h"
+#include "platform/ui/convert.h"
+
+namespace cli {
+
+namespace {
+
+// The request, or nothing after a line on err.
+std::optional<gltf::ImportRequest> ParseImportArgs(const std::vector<std::string>& args, std::ostream& err) {
+  gltf::ImportRequest request;
+  std::optional<int> scene;
+  bool has_root = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--force") {
+      request.Force = true;
+    } else if (a == "--root" || a == "--scene" || a == "--background") {
+      if (i + 1 >= args.size()) {
+        err << "korvel import: option '" << a << "' needs a value\n";
+        return std::nullopt;
+      }
+      const std::string& value = args[++i];
+      if (a == "--root") request.Root = value, has_root = true;
+      if (a == "--background") request.Background = value;
+      if (a == "--scene") scene = ui::TryStrToInt(value);
+      if (a == "--scene" && (!scene || *scene < 0)) {
+        err << "korvel import: '" << value << "' is not a scene number\n";
+        return std::nullopt;
+      }
+    } else if (LooksLikeOption(a)) {
+      err << "korvel import: unknown option '" << a << "'\n";
+      return std::nullopt;
+    } else if (request.Model.empty()) {
+      request.Model = a;
+    } else {
+      err << UsageError("import");
+      return std::nullopt;
+    }
+  }
+  if (request.Model.empty() || !scene || !has_root) {
+    err << UsageError("import");
+    return std::nullopt;
+  }
+  request.Scene = *scene;
+  return request;
+}
+
+}  // namespace
+
+int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const auto request = ParseImportArgs(args, err);
+  if (!request) return 2;
+  auto device = gfx::ReferenceDevice::Create(1, 1);  // loads the key shapes for their export; draws nothing
+  const auto result = gltf::ImportScene(*request, *device);
+  if (const auto* error = std::get_if<std::string>(&result)) {
+    err << "korvel import: " << *error << "\n";
+    return 1;
+  }
+  const gltf::ImportSummary& s = std::get<gltf::ImportSummary>(result);
+  out << s.Folder << ": " << s.Vertices << " vertices, " << s.Faces << " faces, " << s.Materials << " materials, "
+      << s.Textures << " textures, key shapes 0 to " << s.KeyShapes - 1 << "\n";
+  for (const std::string& note : s.Notes) out << "note: " << note << "\n";
+  return 0;
+}
+
+}  // namespace cli

@@ -1,0 +1,341 @@
+#include "import/gltf_model.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <map>
+
+#include <tiny_gltf.h>
+
+#include "import/gltf_accessors.h"
+#include "import/gltf_images.h"
+#include "import/gltf_transform.h"
+#include "platform/os/file.h"
+
+namespace gltf {
+
+namespace {
+
+constexpr int kMaxNodeDepth = 64;
+constexpr std::size_t kMaxPlacedMeshes = 10000;
+
+struct Placement {
+  int Mesh = 0;
+  Mat4 World = kIdentity;
+};
+
+// Triangles of a primitive as vertex numbers, three each, in glTF's winding.
+std::vector<std::uint32_t> Triangles(int mode, const std::vector<std::uint32_t>& corners) {
+  std::vector<std::uint32_t> out;
+  if (mode == TINYGLTF_MODE_TRIANGLES || mode == -1) {
+    out.assign(corners.begin(), corners.end() - static_cast<std::ptrdiff_t>(corners.size() % 3));
+  } else if (mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
+    for (std::size_t i = 2; i < corners.size(); ++i) {
+      const bool odd = i % 2 == 1;
+      out.insert(out.end(), {corners[i - 2], corners[odd ? i : i - 1], corners[odd ? i - 1 : i]});
+    }
+  } else if (mode == TINYGLTF_MODE_TRIANGLE_FAN) {
+    for (std::size_t i = 2; i < corners.size(); ++i) out.insert(out.end(), {corners[0], corners[i - 1], corners[i]});
+  }
+  return out;
+}
+
+// Area-weighted face normals summed at each vertex (in glTF's space and winding).
+std::vector<float> ComputeNormals(const std::vector<float>& positions, const std::vector<std::uint32_t>& triangles) {
+  std::vector<float> normals(positions.size(), 0.0f);
+  auto at = [&](std::uint32_t v) {
+    return gfx::Vec3{positions[3 * v], positions[3 * v + 1], positions[3 * v + 2]};
+  };
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const gfx::Vec3 n = gfx::Cross(at(triangles[t + 1]) - at(triangles[t]), at(triangles[t + 2]) - at(triangles[t]));
+    for (std::size_t k = 0; k < 3; ++k) {
+      float* dst = &normals[3 * triangles[t + k]];
+      dst[0] += n.x, dst[1] += n.y, dst[2] += n.z;
+    }
+  }
+  return normals;
+}
+
+class ModelBuilder {
+ public:
+  ModelBuilder(const tinygltf::Model& model, const std::string& name, const ReadOptions& options)
+      : m_(model), name_(name), options_(options) {}
+
+  std::variant<ImportedModel, std::string> Build() {
+    if (!CollectPlacements()) return error_;
+    std::size_t targets = 0;
+    if (options_.KeyShapes)
+      for (const Placement& p : placements_)
+        for (const tinygltf::Primitive& prim : m_.meshes[static_cast<size_t>(p.Mesh)].primitives)
+          targets = std::max(targets, prim.targets.size());
+    if (targets > kMaxMorphTargets) {
+      out_.Notes.push_back("the model has " + std::to_string(targets) + " morph targets; the first " +
+                           std::to_string(kMaxMorphTargets) + " become key shapes");
+      targets = kMaxMorphTargets;
+    }
+    out_.KeyShapes.resize(targets);
+    for (const Placement& p : placements_) {
+      const tinygltf::Mesh& mesh = m_.meshes[static_cast<size_t>(p.Mesh)];
+      for (std::size_t i = 0; i < mesh.primitives.size(); ++i)
+        if (!AddPrimitive(p, i)) return error_;
+    }
+    if (out_.Mesh.Indices.empty()) return name_ + ": the scene holds no triangles";
+    out_.Mesh.HasNormals = true;
+    out_.Mesh.HasTextureCoords = true;
+    return std::move(out_);
+  }
+
+ private:
+  bool Fail(const std::string& problem) {
+    error_ = name_ + ": " + problem;
+    return false;
+  }
+
+  // The scene's nodes with meshes and their world matrices, in the order of a depth-first walk.
+  bool CollectPlacements() {
+    std::vector<int> roots;
+    const int scene = m_.defaultScene >= 0 ? m_.defaultScene : 0;
+    if (static_cast<std::size_t>(scene) < m_.scenes.size()) {
+      roots = m_.scenes[static_cast<size_t>(scene)].nodes;
+    } else {
+      // No scene: every node that no other node names as a child.
+      std::vector<bool> child(m_.nodes.size(), false);
+      for (const tinygltf::Node& n : m_.nodes)
+        for (int c : n.children)
+          if (c >= 0 && static_cast<std::size_t>(c) < child.size()) child[static_cast<size_t>(c)] = true;
+      for (std::size_t i = 0; i < child.size(); ++i)
+        if (!child[i]) roots.push_back(static_cast<int>(i));
+    }
+    for (int root : roots)
+      if (!Walk(root, kIdentity, 0)) return false;
+    return true;
+  }
+
+  bool Walk(int index, const Mat4& parent, int depth) {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_.nodes.size()) return Fail("node " + std::to_string(index) + " does not exist");
+    if (depth > kMaxNodeDepth) return Fail("the nodes nest deeper than " + std::to_string(kMaxNodeDepth) + " (a loop?)");
+    const tinygltf::Node& node = m_.nodes[static_cast<size_t>(index)];
+    const Mat4 world = Multiply(parent, LocalMatrix(node));
+    if (!std::all_of(world.begin(), world.end(), [](double v) { return std::isfinite(v); }))
+      return Fail("node " + std::to_string(index) + " has a transform that is not finite");
+    if (node.mesh >= 0) {
+      if (static_cast<std::size_t>(node.mesh) >= m_.meshes.size()) return Fail("node " + std::to_string(index) + " names a mesh that does not exist");
+      if (placements_.size() >= kMaxPlacedMeshes) return Fail("the scene places more than 10000 meshes");
+      placements_.push_back({node.mesh, world});
+    }
+    for (int child : node.children)
+      if (!Walk(child, world, depth + 1)) return false;
+    return true;
+  }
+
+  // The viewer's material for a glTF material (-1: glTF's default, plain white).
+  std::optional<std::uint32_t> Material(int index) {
+    const auto found = materials_.find(index);
+    if (found != materials_.end()) return found->second;
+    if (index >= 0 && static_cast<std::size_t>(index) >= m_.materials.size()) {
+      Fail("material " + std::to_string(index) + " does not exist");
+      return std::nullopt;
+    }
+    if (out_.Mesh.Materials.size() >= kMaxMaterials) {
+      Fail("more than " + std::to_string(kMaxMaterials) + " materials; the viewer takes at most that many");
+      return std::nullopt;
+    }
+    xfile::XMaterial x;
+    x.Power = 16.0f;
+    x.Specular[0] = x.Specular[1] = x.Specular[2] = 0.2f;
+    int image = -1;
+    if (index >= 0) {
+      const tinygltf::Material& mat = m_.materials[static_cast<size_t>(index)];
+      const auto& pbr = mat.pbrMetallicRoughness;
+      for (std::size_t c = 0; c < 4 && c < pbr.baseColorFactor.size(); ++c)
+        x.Diffuse[c] = static_cast<float>(std::clamp(std::isfinite(pbr.baseColorFactor[c]) ? pbr.baseColorFactor[c] : 1.0, 0.0, 1.0));
+      for (std::size_t c = 0; c < 3 && c < mat.emissiveFactor.size(); ++c)
+        x.Emissive[c] = static_cast<float>(std::clamp(std::isfinite(mat.emissiveFactor[c]) ? mat.emissiveFactor[c] : 0.0, 0.0, 1.0));
+      // Smooth surfaces get a small, sharp highlight; rough ones hardly any.
+      const double rough = std::clamp(std::isfinite(pbr.roughnessFactor) ? pbr.roughnessFactor : 1.0, 0.0, 1.0);
+      const float shine = static_cast<float>(1.0 - rough);
+      x.Specular[0] = x.Specular[1] = x.Specular[2] = 0.1f + 0.4f * shine;
+      x.Power = 8.0f + 56.0f * shine;
+      const int texture = pbr.baseColorTexture.index;
+      if (texture >= 0) {
+        const auto found_image = Image(index, texture);
+        if (!found_image) return std::nullopt;
+        image = *found_image;
+      }
+    }
+    const auto number = static_cast<std::uint32_t>(out_.Mesh.Materials.size());
+    out_.Mesh.Materials.push_back(x);
+    out_.MaterialImage.push_back(image);
+    materials_[index] = number;
+    return number;
+  }
+
+  // The number in Images of the image that texture shows, taken from the file at its first use.
+  std::optional<int> Image(int material, int texture) {
+    if (static_cast<std::size_t>(texture) >= m_.textures.size()) {
+      Fail("material " + std::to_string(material) + " names texture " + std::to_string(texture) + ", which does not exist");
+      return std::nullopt;
+    }
+    const int source = m_.textures[static_cast<size_t>(texture)].source;
+    const auto slot = images_.find(source);
+    if (slot != images_.end()) return slot->second;
+    std::string why;
+    auto bytes = ImageBytes(m_, source, &why);
+    if (!bytes) {
+      error_ = name_ + ": " + why;
+      return std::nullopt;
+    }
+    const int number = static_cast<int>(out_.Images.size());
+    out_.Images.push_back(std::move(*bytes));
+    images_[source] = number;
+    return number;
+  }
+
+  // The texture-coordinate set the material's base colour texture uses.
+  int UvSet(int material) const {
+    if (material < 0 || static_cast<std::size_t>(material) >= m_.materials.size()) return 0;
+    return std::max(0, m_.materials[static_cast<size_t>(material)].pbrMetallicRoughness.baseColorTexture.texCoord);
+  }
+
+  std::optional<std::vector<float>> Attribute(const tinygltf::Primitive& prim, const std::string& name, int components,
+                                              std::size_t count, const std::string& what) {
+    const auto found = prim.attributes.find(name);
+    if (found == prim.attributes.end()) return std::vector<float>();
+    auto values = ReadFloats(m_, found->second, components, what + " " + name, &error_);
+    if (!values) return std::nullopt;
+    if (values->size() != count * static_cast<std::size_t>(components)) {
+      Fail(what + " " + name + " has " + std::to_string(values->size() / static_cast<size_t>(components)) +
+           " elements, POSITION " + std::to_string(count));
+      return std::nullopt;
+    }
+    return values;
+  }
+
+  bool AddPrimitive(const Placement& placement, std::size_t index) {
+    const tinygltf::Primitive& prim = m_.meshes[static_cast<size_t>(placement.Mesh)].primitives[index];
+    const std::string what = "mesh " + std::to_string(placement.Mesh) + " primitive " + std::to_string(index);
+    if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
+        prim.mode != TINYGLTF_MODE_TRIANGLE_FAN) {
+      out_.Notes.push_back(what + " is made of points or lines and was left out");
+      return true;
+    }
+    const auto position = prim.attributes.find("POSITION");
+    if (position == prim.attributes.end()) return Fail(what + " has no POSITION");
+    const auto positions = ReadFloats(m_, position->second, 3, what + " POSITION", &error_);
+    if (!positions) return false;
+    const std::size_t count = positions->size() / 3;
+    const std::size_t base = out_.Mesh.Vertices.size();
+    if (count > kMaxVertices - base)
+      return Fail("more than 65,535 vertices (" + std::to_string(base + count) +
+                  " so far); the key-shape files number vertices in 16 bits");
+    auto normals = Attribute(prim, "NORMAL", 3, count, what);
+    auto uvs = Attribute(prim, "TEXCOORD_" + std::to_string(UvSet(prim.material)), 2, count, what);
+    if (!normals || !uvs) return false;
+
+    std::vector<std::uint32_t> corners;
+    if (prim.indices >= 0) {
+      auto read = ReadIndices(m_, prim.indices, what + " indices", &error_);
+      if (!read) return false;
+      corners = std::move(*read);
+      for (std::uint32_t c : corners)
+        if (c >= count) return Fail(what + " names vertex " + std::to_string(c) + " of " + std::to_string(count));
+    } else {
+      for (std::size_t v = 0; v < count; ++v) corners.push_back(static_cast<std::uint32_t>(v));
+    }
+    const std::vector<std::uint32_t> triangles = Triangles(prim.mode, corners);
+    if (normals->empty()) *normals = ComputeNormals(*positions, triangles);
+
+    const auto material = Material(prim.material);
+    if (!material) return false;
+    const Placer place(placement.World);
+    for (std::size_t v = 0; v < count; ++v) {
+      xfile::XVertex x{};
+      const gfx::Vec3 p = place.Position(&(*positions)[3 * v]), n = place.Normal(&(*normals)[3 * v]);
+      x.Position[0] = p.x, x.Position[1] = p.y, x.Position[2] = p.z;
+      x.Normal[0] = n.x, x.Normal[1] = n.y, x.Normal[2] = n.z;
+      if (!uvs->empty()) x.U = (*uvs)[2 * v], x.V = (*uvs)[2 * v + 1];
+      out_.Mesh.Vertices.push_back(x);
+    }
+    const bool reverse = place.ReverseWinding();
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+      const auto offset = static_cast<std::uint32_t>(base);
+      out_.Mesh.Indices.push_back(offset + triangles[t]);
+      out_.Mesh.Indices.push_back(offset + triangles[reverse ? t + 2 : t + 1]);
+      out_.Mesh.Indices.push_back(offset + triangles[reverse ? t + 1 : t + 2]);
+      out_.Mesh.FaceMaterials.push_back(*material);
+    }
+    return AddKeyShapes(prim, *positions, place, what);
+  }
+
+  bool AddKeyShapes(const tinygltf::Primitive& prim, const std::vector<float>& positions, const Placer& place,
+                    const std::string& what) {
+    const std::size_t count = positions.size() / 3;
+    for (std::size_t t = 0; t < out_.KeyShapes.size(); ++t) {
+      std::vector<float> moved = positions;
+      if (t < prim.targets.size()) {
+        const auto delta = prim.targets[t].find("POSITION");
+        if (delta != prim.targets[t].end()) {
+          const std::string name = what + " morph target " + std::to_string(t) + " POSITION";
+          const auto d = ReadFloats(m_, delta->second, 3, name, &error_);
+          if (!d) return false;
+          if (d->size() != moved.size())
+            return Fail(name + " has " + std::to_string(d->size() / 3) + " elements, POSITION " + std::to_string(count));
+          for (std::size_t i = 0; i < moved.size(); ++i) moved[i] += (*d)[i];
+        }
+      }
+      for (std::size_t v = 0; v < count; ++v) {
+        const gfx::Vec3 p = place.Position(&moved[3 * v]);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return Fail(what + ": a position is out of range");
+        out_.KeyShapes[t].push_back(p);
+      }
+    }
+    return true;
+  }
+
+  const tinygltf::Model& m_;
+  std::string name_;
+  ReadOptions options_;
+  ImportedModel out_;
+  std::vector<Placement> placements_;
+  std::map<int, std::uint32_t> materials_;
+  std::map<int, int> images_;
+  std::string error_;
+};
+
+std::string FirstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  if (line.size() > 200) line = line.substr(0, 200) + "...";
+  return line;
+}
+
+}  // namespace
+
+std::variant<ImportedModel, std::string> ReadModel(const std::string& path, const ReadOptions& options) {
+  const auto bytes = os::ReadWholeFile(path);
+  if (!bytes) return path + ": cannot be read";
+  const bool binary = bytes->rfind("glTF", 0) == 0;
+  const std::string base_dir = std::filesystem::path(path).parent_path().string();
+  tinygltf::Model model;
+  std::string err, warn;
+  bool loaded = false;
+  try {
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(KeepImageBytes, nullptr);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
+    const auto size = static_cast<unsigned int>(bytes->size());
+    loaded = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, data, size, base_dir)
+                    : loader.LoadASCIIFromString(&model, &err, &warn, bytes->data(), size, base_dir);
+  } catch (const std::exception& e) {
+    err = e.what();
+  }
+  if (!loaded) return path + ": not a readable glTF 2.0 file (" + (err.empty() ? "no reason given" : FirstLine(err)) + ")";
+  if (model.asset.version.rfind("2.", 0) != 0)
+    return path + ": not glTF 2.0 (its asset version is '" + FirstLine(model.asset.version) + "')";
+  if (!model.extensionsRequired.empty())
+    return path + ": needs the glTF extension " + model.extensionsRequired.front() + ", which is not supported";
+  return ModelBuilder(model, path, options).Build();
+}
+
+}  // namespace gltf
