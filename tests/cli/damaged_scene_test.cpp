@@ -148,4 +148,17 @@ TEST(HostileFolders, NothingOutsideChangesAndMemoryAndTimeStayBounded) {
   }
 }
 
+TEST(HostileFolders, KorvelDemoWritesNothingThroughAPlantedLink) {
+  test::TempDir base;
+  const std::string root = base / "demo", outside = base / "home";
+  test::WriteOwnFiles(outside);
+  std::filesystem::create_directories(root);
+  std::filesystem::create_symlink(outside, root + "/sys");
+  const auto before = Snapshot(outside);
+  std::ostringstream out, err;
+  EXPECT_EQ(cli::Run({"demo", root}, out, err), 1);
+  EXPECT_NE(err.str().find("sys"), std::string::npos) << err.str();
+  EXPECT_EQ(Snapshot(outside), before);
+}
+
 }  // namespace
