@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 
 namespace bench {
 

@@ -14,7 +14,7 @@
 #include "platform/gfx/reference/reference_device.h"
 #include "platform/os/file.h"
 #include "bench/bench_support.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile_writer.h"
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;

@@ -32,9 +32,8 @@ int main(int argc, char** argv) {
   auto reference = gfx::ReferenceDevice::Create(p);
   const double reference_seconds = FrameSeconds(*reference, frames);
   std::printf("640 x 480, %d frames each\n", frames);
-  std::printf("  reference device (%s):  %8.3f ms  %7.1f frames/s\n",
-              reference->UsesTwoThreads() ? "two threads" : "one thread", reference_seconds * 1e3,
-              1.0 / reference_seconds);
+  std::printf("  reference device (%u threads):  %8.3f ms  %7.1f frames/s\n", reference->ThreadCount(),
+              reference_seconds * 1e3, 1.0 / reference_seconds);
   for (const gfx::VertexProcessing v : {gfx::VertexProcessing::Gpu, gfx::VertexProcessing::Cpu}) {
     const char* name = v == gfx::VertexProcessing::Gpu ? "OpenGL, vertices on the GPU" : "OpenGL, vertices on the CPU";
     auto opengl = gfx::OpenGLDevice::Create(p, v);

@@ -4,7 +4,8 @@
 //   full frame         everything
 //   no pixels          the same draws with every pixel failing the depth test
 //   vertex stage only  transform and lighting of every vertex, nothing drawn
-// Each is measured on one thread and with the device's second rasterising thread.
+// Each is measured on one thread and on two (the vertex stage, set-up and bands of rows spread over a
+// pool of two threads).
 // Usage: reference_frame_bench [frames]
 #include <cmath>
 #include <cstdio>
@@ -16,8 +17,9 @@
 #include "bench/bench_support.h"
 #include "bench/heavy_frame.h"
 #include "platform/gfx/reference/reference_device.h"
-#include "platform/gfx/reference/vertex_stage.h"
+#include "platform/gfx/pipeline/vertex_stage.h"
 #include "platform/gfx/vertex_format.h"
+#include "platform/os/thread_pool.h"
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
@@ -26,26 +28,27 @@ int main(int argc, char** argv) {
 
   const bench::Scene s = bench::MakeHeavyScene(d);
 
-  gfx::reference::VertexBatch batch;
-  const gfx::DeviceState& state = device->State();
-  const double vertex = bench::SecondsPerCall(frames, [&] {
-    d.SetStreamSource(0, s.background.vertices, 32);
-    d.SetVertexShader(gfx::kFvfMesh);
-    gfx::reference::RunVertexStage(state, 0, s.background.vertex_count, batch);
-    d.SetStreamSource(0, s.model.vertices, 32);
-    gfx::reference::RunVertexStage(state, 0, s.model.vertex_count, batch);
-  });
-
   int covered = 0;
   bench::DrawFrame(d, s, 1.0f);
   for (std::uint32_t px : d.BackBuffer().Pixels) covered += (px != 0xFF505064u);
   std::printf("reference device, 640 x 480, %d frames: model %u triangles, background %u triangles, 13 sprites\n",
               frames, s.model.triangle_count, s.background.triangle_count);
   std::printf("pixels covered by the picture: %d of %d\n", covered, 640 * 480);
+  gfx::pipeline::VertexBatch batch;
+  const gfx::DeviceState& state = device->State();
   double one_thread_full = 0.0;
+  os::ThreadPool pool(2);
+  device->UsePool(&pool);
   for (const bool two : {false, true}) {
-    device->UseTwoThreads(two);
-    if (two && !device->UsesTwoThreads()) break;
+    device->UseThreads(two);
+    os::ThreadPool* vertex_pool = two ? &pool : nullptr;
+    const double vertex = bench::SecondsPerCall(frames, [&] {
+      d.SetStreamSource(0, s.background.vertices, 32);
+      d.SetVertexShader(gfx::kFvfMesh);
+      gfx::pipeline::RunVertexStage(state, 0, s.background.vertex_count, batch, vertex_pool);
+      d.SetStreamSource(0, s.model.vertices, 32);
+      gfx::pipeline::RunVertexStage(state, 0, s.model.vertex_count, batch, vertex_pool);
+    });
     const double full = bench::SecondsPerCall(frames, [&] { bench::DrawFrame(d, s, 1.0f); });
     const double no_pixels = bench::SecondsPerCall(frames, [&] { bench::DrawFrame(d, s, -1.0f); });
     const double setup = std::max(0.0, no_pixels - vertex), pixels = std::max(0.0, full - no_pixels);

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "bench/bench_support.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile_writer.h"
 
 #if defined(KORVEL_HAVE_ASSIMP)
 #include <assimp/Importer.hpp>

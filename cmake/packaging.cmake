@@ -11,6 +11,10 @@ if(TARGET korvel-view)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvel-view.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
+install(FILES ${PROJECT_BINARY_DIR}/src/korvel.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(TARGET korvel-view)
+  install(FILES ${PROJECT_BINARY_DIR}/src/korvel-view.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/docs/help.html ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${KORVEL_DOC_DIR})
 
 set(CPACK_GENERATOR DEB)

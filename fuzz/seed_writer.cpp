@@ -13,10 +13,10 @@
 #include "fuzz_input.h"
 #include "morph_rig.h"
 #include "mszip_encoder.h"
-#include "platform/gfx/dds_writer.h"
+#include "formats/texture/dds_writer.h"
 #include "platform/os/file.h"
-#include "platform/xfile/xfile.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile.h"
+#include "formats/xfile/xfile_writer.h"
 #include "scratch_dir.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION

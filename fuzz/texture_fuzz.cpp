@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/gfx/texture_file.h"
+#include "formats/texture/texture_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const gfx::TextureResult result = gfx::DecodeTexture(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   xfile::ReadXFile(std::string_view(reinterpret_cast<const char*>(data), size));

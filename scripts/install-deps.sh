@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Korvel View needs to build, run and test, when any is missing.
+# Installs the Debian packages Korvel View needs, when any is missing. Without arguments: everything to
+# build, run and test it. With --view: only what building and running the programs needs.
+# Run as a normal user, it asks for root (sudo) only when a package is missing.
 set -euo pipefail
 
-packages=(
+view_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libegl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
   libstb-dev libsquish-dev zlib1g-dev libtinygltf-dev
+  fonts-ipafont-gothic xdg-utils  # the Japanese message texts; the help page
+)
+test_packages=(
   googletest libgtest-dev libbenchmark-dev
-  fonts-ipafont-gothic xvfb xauth
+  xvfb xauth
+  openbox xdotool x11-utils  # the viewer under a window manager
   dpkg-dev file chromium  # the package's library dependencies; the help page in a browser
   clang libclang-rt-14-dev  # the fuzz targets
 )
+
+packages=("${view_packages[@]}")
+case "${1:-}" in
+  --view) ;;
+  "") packages+=("${test_packages[@]}") ;;
+  --list-view) printf '%s\n' "${view_packages[@]}"; exit 0 ;;
+  --list) printf '%s\n' "${view_packages[@]}" "${test_packages[@]}"; exit 0 ;;
+  *) echo "usage: install-deps.sh [--view | --list | --list-view]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,6 +37,9 @@ done
 
 echo "Installing: ${missing[*]}"
 as_root=()
-if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo > /dev/null || { echo "install-deps.sh: these packages are missing and there is no sudo; install them as root: ${missing[*]}" >&2; exit 1; }
+  as_root=(sudo)
+fi
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/key_shape_export.h"
+#include "app/Unit2.h"
 #include "app/viewer.h"
-#include "environment/Unit2.h"
+#include "environment/scene_folder.h"
 #include "navigation/camera.h"
 #include "navigation/input.h"
 #include "navigation/scene_loader.h"
@@ -14,6 +14,7 @@
 #include "render/device_setup.h"
 #include "render/frame_composition.h"
 #include "render/shared_resources.h"
+#include "tools/key_shape_export.h"
 
 namespace {
 constexpr gfx::Color kClearColor = 0xFF505064;
@@ -25,7 +26,18 @@ constexpr float kFullTurn = 6.28f;
 constexpr int kDemoGroups = 3;
 }  // namespace
 
-TForm1::TForm1(Viewer& viewer) : ui::Form("Form1"), viewer_(viewer), state_(viewer.State) {
+TForm1::TForm1(Viewer& viewer)
+    : ui::Form("Form1"),
+      viewer_(viewer),
+      state_(viewer.State),
+      context_{viewer.State,
+               viewer.Environment,
+               viewer.Random,
+               viewer.GetClock(),
+               viewer.Application,
+               viewer.GetPlatform().CreateDriver,
+               {Label1, Label2, StatusBar1, Memo1, Panel1, Panel1Window, *this},
+               nullptr} {
   Panel1Window.NativeWindowHook = viewer.GetPlatform().PanelNativeWindow;
   LayOut();
   BindEvents();
@@ -120,14 +132,14 @@ void TForm1::BindEvents() {
   OptionWrite.OnClick = bind(&TForm1::OptionWriteClick);
   OptionLoadMotion.OnClick = bind(&TForm1::OptionLoadMotionClick);
   HelpMenu.OnClick = bind(&TForm1::HelpMenuClick);
-  Panel1.OnMouseDown = [this](ui::Component*, ui::MouseButton, ui::ShiftState, int, int) { Panel1MouseDown(viewer_); };
+  Panel1.OnMouseDown = [this](ui::Component*, ui::MouseButton, ui::ShiftState, int, int) { Panel1MouseDown(Context()); };
   Panel1.OnMouseMove = [this](ui::Component*, ui::ShiftState shift, int x, int y) {
-    Panel1MouseMove(viewer_, shift, x, y);
+    Panel1MouseMove(Context(), shift, x, y);
   };
-  Panel1.OnMouseUp = [this](ui::Component*, ui::MouseButton, ui::ShiftState, int, int) { Panel1MouseUp(viewer_); };
-  OnMouseWheelDown = [this](ui::Component*, ui::ShiftState, int, int, bool&) { FormMouseWheelDown(viewer_); };
-  OnMouseWheelUp = [this](ui::Component*, ui::ShiftState, int, int, bool&) { FormMouseWheelUp(viewer_); };
-  OnKeyUp = [this](ui::Component*, ui::KeyCode& key, ui::ShiftState) { FormKeyUp(viewer_, key); };
+  Panel1.OnMouseUp = [this](ui::Component*, ui::MouseButton, ui::ShiftState, int, int) { Panel1MouseUp(Context()); };
+  OnMouseWheelDown = [this](ui::Component*, ui::ShiftState, int, int, bool&) { FormMouseWheelDown(Context()); };
+  OnMouseWheelUp = [this](ui::Component*, ui::ShiftState, int, int, bool&) { FormMouseWheelUp(Context()); };
+  OnKeyUp = [this](ui::Component*, ui::KeyCode& key, ui::ShiftState) { FormKeyUp(Context(), key); };
 }
 
 void TForm1::RegisterComponents() {
@@ -157,13 +169,13 @@ void TForm1::FormShow(ui::Component*) {
 }
 
 void TForm1::InitExecute(ui::Component*) {
-  if (SetupDevice(viewer_)) SetupSharedResources(viewer_);
+  if (SetupDevice(Context())) SetupSharedResources(Context());
 }
 
 void TForm1::UnInitExecute(ui::Component*) {
   state_.Active = false;
-  ReleaseSharedResources(viewer_);
-  ReleaseDevice(viewer_);
+  ReleaseSharedResources(Context());
+  ReleaseDevice(Context());
 }
 
 void TForm1::FileCloseClick(ui::Component*) {
@@ -179,7 +191,7 @@ void TForm1::ApplicationIdle(ui::Component*, bool& done) {
     if (gfx::Device* device = s.GetDevice()) {
       device->Clear(gfx::kClearTarget | gfx::kClearZBuffer, kClearColor, 1.0f, 0);
       if (device->BeginScene()) {
-        ComposeFrame(viewer_);
+        ComposeFrame(Context());
         device->EndScene();
         if (!device->Present()) device->Reset(*s.GetPresentParams());
       }
@@ -199,14 +211,14 @@ void TForm1::ApplicationIdle(ui::Component*, bool& done) {
   if (s.Demo) {
     s.Yaw = s.Yaw + s.FrameTime / kDemoTurnRate;
     s.Pitch = std::sin(s.Yaw) / 3.0f;
-    UpdateCamera(viewer_);
+    UpdateCamera(Context());
     Label3.Caption = ui::Format("%.2f", static_cast<double>(s.Yaw));
     if (s.Yaw > kDemoSceneYaw) {
       s.SceneGroup += 1;
       s.SceneIndex = 0;
       if (s.SceneGroup > kDemoGroups) s.SceneGroup = 1;
       s.SceneId = s.SceneGroup * 10 + s.SceneIndex;
-      LoadScene(viewer_, s.SceneId);
+      LoadScene(Context(), s.SceneId);
       if (s.Yaw > kFullTurn) s.Yaw = 0.0f;
     }
   }
@@ -285,8 +297,13 @@ void TForm1::OptionWriteClick(ui::Component*) {
   Panel2.Visible = false;
 }
 
-void TForm1::OptionLoadMotionClick(ui::Component*) { LoadScene(viewer_, state_.SceneId); }
+void TForm1::OptionLoadMotionClick(ui::Component*) { LoadScene(Context(), state_.SceneId); }
 
 void TForm1::HelpMenuClick(ui::Component*) { viewer_.Application.ShellOpen("help.html"); }
 
-std::string TForm1::SceneFolderName() const { return ui::Format("dir%d", state_.SceneId); }
+ViewerContext& TForm1::Context() {
+  context_.Editor = viewer_.Form2 ? &viewer_.Form2->Readouts : nullptr;
+  return context_;
+}
+
+std::string TForm1::SceneFolderName() const { return SceneFolder::NameOf(state_.SceneId); }

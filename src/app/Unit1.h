@@ -7,9 +7,9 @@
 
 #include "platform/gfx/device.h"
 #include "platform/ui/components.h"
+#include "state/viewer_context.h"
 
 class Viewer;
-struct ViewerState;
 
 // The rendering panel's window as the device sees it: it keeps the last presented picture for the
 // front end to show, or names the desktop window a device may draw into itself.
@@ -94,6 +94,10 @@ class TForm1 : public ui::Form {
 
   Viewer& GetViewer() { return viewer_; }
 
+  // What the logic works with, built from this window's components; its editor is the viewer's
+  // editor window once that exists.
+  ViewerContext& Context();
+
  private:
   void LayOut();
   void BindEvents();
@@ -101,4 +105,5 @@ class TForm1 : public ui::Form {
 
   Viewer& viewer_;
   ViewerState& state_;
+  ViewerContext context_;
 };

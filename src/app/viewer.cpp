@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "app/Unit1.h"
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 #include "platform/ui/errors.h"
 
 Viewer::Viewer(Platform platform) : platform_(std::move(platform)) {}
@@ -12,11 +12,6 @@ Viewer::~Viewer() {
   // The editor goes first: it refers to the main window's viewer, not the other way round.
   Form2.reset();
   Form1.reset();
-}
-
-MorphInputs Viewer::MorphContext() {
-  return MorphInputs{Environment, State.MotionObjects, State.FrameTime, State.MorphSpeed, State.GrabbedPoint,
-                     State.MultiPassCount, Random};
 }
 
 void Viewer::Start() {

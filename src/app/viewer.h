@@ -4,12 +4,13 @@
 #include <functional>
 #include <memory>
 
-#include "app/viewer_state.h"
 #include "environment/scene_environment.h"
 #include "mesh/morph.h"
 #include "platform/gfx/device.h"
 #include "platform/os/clock.h"
 #include "platform/ui/application.h"
+#include "state/viewer_context.h"
+#include "state/viewer_state.h"
 
 class TForm1;
 class TForm2;
@@ -18,7 +19,7 @@ class TForm2;
 struct Platform {
   os::Clock* Clock = nullptr;  // required
   // Creates the object devices come from; nothing when it cannot be made.
-  std::function<std::unique_ptr<gfx::Driver>(unsigned version)> CreateDriver;
+  DriverFactory CreateDriver;
   // The rendering panel's desktop window (an X11 window id), 0 until the front end has made it;
   // empty where there is no desktop window to draw into.
   std::function<std::uintptr_t()> PanelNativeWindow;
@@ -45,10 +46,8 @@ class Viewer {
 
   // The system's millisecond clock.
   std::uint32_t TimeGetTime() const { return platform_.Clock->NowMs(); }
+  os::Clock& GetClock() const { return *platform_.Clock; }
   const Platform& GetPlatform() const { return platform_; }
-
-  // What the model's morph reads and writes, from the records below.
-  MorphInputs MorphContext();
 
   ui::Application Application;
   ViewerState State;

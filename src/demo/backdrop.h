@@ -8,7 +8,7 @@
 #include "demo/mesh_builder.h"
 #include "demo/paint.h"
 #include "platform/gfx/image.h"
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 
 namespace demo {
 

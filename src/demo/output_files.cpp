@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "demo/bmp_writer.h"
-#include "platform/gfx/dds_writer.h"
+#include "formats/texture/dds_writer.h"
 #include "platform/os/safe_write.h"
 #include "platform/ui/convert.h"
 

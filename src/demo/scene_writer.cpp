@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "app/key_shape_export.h"
 #include "demo/key_poses.h"
 #include "demo/motion_tables.h"
 #include "demo/output_files.h"
 #include "demo/scene_settings.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile_writer.h"
+#include "tools/key_shape_export.h"
 
 namespace demo {
 

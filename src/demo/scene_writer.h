@@ -8,7 +8,7 @@
 #include "demo/backdrop.h"
 #include "demo/creature.h"
 #include "platform/gfx/device.h"
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 
 namespace demo {
 

@@ -5,7 +5,7 @@
 #include "demo/paint.h"
 #include "demo/shapes.h"
 #include "demo/sprite_art.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile_writer.h"
 
 namespace demo {
 

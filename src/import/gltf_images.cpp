@@ -3,7 +3,7 @@
 #include <tiny_gltf.h>
 
 #include "import/gltf_accessors.h"
-#include "platform/gfx/texture_file.h"
+#include "formats/texture/texture_file.h"
 
 namespace gltf {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/math.h"
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 
 namespace gltf {
 

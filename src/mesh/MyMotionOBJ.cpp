@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formats/xfile/xfile.h"
 #include "platform/gfx/mesh.h"
 #include "platform/os/file.h"
 #include "platform/ui/format.h"
@@ -12,14 +13,14 @@ MyMotionOBJ& MyMotionOBJ::Clear() {
   return *this;
 }
 
-bool MyMotionOBJ::Load(const std::string& base_dir, int scene_id, int i, std::string* vdt_path) {
-  const std::string folder = base_dir + "\\" + ui::Format("dir%d\\", scene_id);
-  const std::string idt_path = folder + ui::Format("%d.idt", i);
+bool MyMotionOBJ::Load(const SceneFolder& folder, int i, std::string* vdt_path) {
+  const std::string idt_path = folder.Path(ui::Format("%d.idt", i));
   if (!os::FileExists(idt_path)) return false;
-  const std::string vdt = folder + ui::Format("%d.vdt", i);
-  // No model has more than 16-bit indices allow: larger files (sparse ones of any claimed size) are
-  // refused by their length, before anything is read.
-  const auto idt_bytes = os::ReadWholeFile(idt_path, gfx::kMaxMeshIndices * 2);
+  const std::string vdt = folder.Path(ui::Format("%d.vdt", i));
+  // No model has more vertices than 16-bit indices allow, nor more indices than a model file may
+  // hold: larger files (sparse ones of any claimed size) are refused by their length, before anything
+  // is read.
+  const auto idt_bytes = os::ReadWholeFile(idt_path, xfile::kMaxIndices * 2);
   const auto vdt_bytes = os::ReadWholeFile(vdt, gfx::kMaxMeshVertices * 12);
   // A pair cut short or half written is no key shape: better none than one that morphs into garbage.
   if (!idt_bytes || !vdt_bytes || idt_bytes->empty() || vdt_bytes->empty() || idt_bytes->size() % 2 != 0 ||

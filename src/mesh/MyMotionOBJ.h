@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "environment/scene_folder.h"
+
 // Key shapes a scene can have: the morph addresses them by the numbers 0 .. 49.
 inline constexpr int kMotionObjectCount = 50;
 
@@ -20,10 +22,10 @@ class MyMotionOBJ {
 
   // Marks the record empty.
   MyMotionOBJ& Clear();
-  // Reads key shape i of the scene folder dir<scene_id> below base_dir. False, the record staying
+  // Reads key shape i of the scene folder. False, the record staying
   // empty, when the .idt is missing, or the pair is unreadable, of a length that is no whole number of
   // entries, or empty. On success vdt_path holds the .vdt file's path as built.
-  bool Load(const std::string& base_dir, int scene_id, int i, std::string* vdt_path);
+  bool Load(const SceneFolder& folder, int i, std::string* vdt_path);
   // Releases the arrays; the record is empty afterwards.
   void Free();
 };

@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "platform/gfx/texture_loader.h"
-#include "platform/xfile/xfile.h"
+#include "formats/texture/texture_loader.h"
+#include "formats/xfile/xfile.h"
 
 namespace {
 
@@ -64,10 +64,13 @@ bool MyXOBJ::Load(gfx::Device& device, const std::string& path, unsigned flags) 
   std::vector<gfx::Material> materials;
   std::vector<std::shared_ptr<gfx::Texture>> textures;
   std::vector<std::string> names;
+  std::vector<formats::FileError> texture_errors;
   std::array<std::uint8_t, kMaxMeshMaterials> marks{};
   for (size_t i = 0; i < x.Materials.size(); ++i) {
     materials.push_back(ToMaterial(x.Materials[i]));
-    textures.push_back(gfx::CreateTextureFromFile(device, x.Materials[i].TextureFileName));
+    gfx::TextureLoad texture = gfx::LoadTexture(device, x.Materials[i].TextureFileName);
+    if (texture.Error) texture_errors.push_back(std::move(*texture.Error));
+    textures.push_back(std::move(texture.Texture));
     names.push_back(x.Materials[i].TextureFileName);
     marks[i] = textures.back() && FileNamePart(x.Materials[i].TextureFileName) == "face.bmp" ? kFaceMarked : 0;
   }
@@ -76,6 +79,7 @@ bool MyXOBJ::Load(gfx::Device& device, const std::string& path, unsigned flags) 
   Materials = std::move(materials);
   Textures = std::move(textures);
   TextureNames = std::move(names);
+  TextureErrors = std::move(texture_errors);
   FaceMark = marks;
   NumMaterials = static_cast<std::uint32_t>(Materials.size());
   Adjacency = Mesh->GenerateAdjacency();
@@ -122,6 +126,7 @@ void MyXOBJ::Free() {
     Materials.clear();
     Textures.clear();
     TextureNames.clear();
+    TextureErrors.clear();
     VertexBuffer.reset();
     IndexBuffer.reset();
     Mesh.reset();

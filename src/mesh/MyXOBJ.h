@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_error.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/mesh.h"
 
@@ -28,6 +29,7 @@ class MyXOBJ {
   std::vector<gfx::Material> Materials;
   std::vector<std::shared_ptr<gfx::Texture>> Textures;
   std::vector<std::string> TextureNames;  // as the file stores them, for the tools
+  std::vector<formats::FileError> TextureErrors;  // why named textures failed to load, for the tools
   std::uint32_t NumMaterials = 0;
   std::vector<std::uint32_t> Adjacency;
   bool RecomputeNormals = false;
@@ -35,7 +37,7 @@ class MyXOBJ {
   std::array<std::uint8_t, kMaxMeshMaterials> FaceMark{};
   std::unique_ptr<gfx::Mesh> Mesh;
   std::uint32_t NumVertices = 0;  // at most 65535: larger meshes are refused
-  std::uint32_t NumIndices = 0;   // at most 65535
+  std::uint32_t NumIndices = 0;   // three per face, any number of faces
   std::uint32_t NumFaces = 0;
   float MotionSpeed = 1.0f;
   int MotionStep = 0;
@@ -49,7 +51,7 @@ class MyXOBJ {
   void Init();
   // Reads the X file and makes its mesh, materials and textures (texture names as stored, resolved
   // from the current directory). False, with LoadError set, when the file cannot be read or the mesh
-  // does not fit 16-bit indices or 100 materials.
+  // has more vertices than 16-bit indices address or more than 100 materials.
   bool Load(gfx::Device& device, const std::string& path, unsigned flags);
   // Recomputes the normals when asked, then draws every subset with its material and texture, and
   // the subsets marked for them multi_pass_count more times with multi_texture.

@@ -34,7 +34,7 @@ bool MyXOBJ::WriteKeyShapeFiles(const std::string& root, std::string* error) {
   const std::pair<const std::string*, const std::string*> files[] = {{&idt, &indices}, {&vdt, &positions}};
   for (const auto& [path, bytes] : files) {
     if (!writes.Stage(*path, *bytes)) {
-      if (error) *error = ui::FileCreateError(os::SystemToUtf8(os::NativePath(*path))).what();
+      if (error) *error = ui::FileCreateError(os::DisplayPath(*path)).what();
       return false;
     }
   }

@@ -32,6 +32,14 @@ void DrawNextMotion(MyXOBJ& model, MorphInputs& in) {
   model.MotionEnd = static_cast<int>(std::min<std::int64_t>(steps + 1, INT32_MAX));
 }
 
+// A motion that names no row of the tables, no slot or no usable key shape cannot play: it ends as if
+// it had run out and the next one is drawn, so one bad entry never stops the creature for good.
+void EndMotion(MyXOBJ& model, MorphInputs& in) {
+  model.MotionStep = 0;
+  model.MotionT = 0.0f;
+  DrawNextMotion(model, in);
+}
+
 // Writes the blend of a and b, weights w0 and w1, into the positions of the model's vertices.
 void Blend(MyXOBJ& model, const MyMotionOBJ& a, const MyMotionOBJ& b, double w0, double w1) {
   std::byte* vertices = model.VertexBuffer->Lock(0, 0);
@@ -61,16 +69,21 @@ void MyXOBJ::StartMotion(MorphInputs& in) {
 }
 
 void MyXOBJ::Morph(MorphInputs& in) {
-  // A model without a mesh or a motion that names no row of the tables keeps its shape.
-  if (!Loaded || !ValidMotion(MotionRow)) return;
+  if (!Loaded) return;  // no mesh to write into
+  if (!ValidMotion(MotionRow)) {
+    EndMotion(*this, in);
+    return;
+  }
   MotionSpeed = in.Motions.MotionRates[static_cast<size_t>(MotionRow)] * in.MorphSpeed;
 
   const MyMotionOBJ* a = UsableKeyShape(*this, in, MotionStep);
   const MyMotionOBJ* b = UsableKeyShape(*this, in, MotionStep + 1);
-  if (a != nullptr && b != nullptr) {
-    const double w0 = 1.0 - static_cast<double>(MotionT), w1 = MotionT;
-    Blend(*this, *a, *b, w0, w1);
+  if (a == nullptr || b == nullptr) {
+    EndMotion(*this, in);
+    return;
   }
+  const double w0 = 1.0 - static_cast<double>(MotionT), w1 = MotionT;
+  Blend(*this, *a, *b, w0, w1);
 
   // The step count plus one divides the time: a motion of no or negative steps steps at once.
   const double advance = MotionEnd > 0 ? static_cast<double>(in.FrameTime) * kMorphTimeScale / MotionEnd * MotionSpeed

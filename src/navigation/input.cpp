@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/viewer.h"
+#include "state/viewer_context.h"
+#include "navigation/button_bar.h"
 #include "navigation/camera.h"
 #include "navigation/scene_loader.h"
-#include "overlay/button_bar.h"
 
 namespace {
 
@@ -19,31 +19,31 @@ constexpr float kGrabSpeedCap = 2.5f, kGrabSpeedFast = 3.5f;
 constexpr int kFirstGroupKeyGroups = 5;  // F1 .. F5
 constexpr int kKeypadScenes = 5;         // keypad 0 .. 4
 
-void SelectScene(Viewer& viewer, int group, int index) {
-  ViewerState& s = viewer.State;
+void SelectScene(ViewerContext& context, int group, int index) {
+  ViewerState& s = context.State;
   s.SceneGroup = group;
   s.SceneIndex = index;
   s.SceneId = group * 10 + index;
-  LoadScene(viewer, s.SceneId);
+  LoadScene(context, s.SceneId);
 }
 
 }  // namespace
 
-void Panel1MouseDown(Viewer& viewer) {
-  ViewerState& s = viewer.State;
+void Panel1MouseDown(ViewerContext& context) {
+  ViewerState& s = context.State;
   if (s.HoverActive) {
     s.Grabbing = true;
     s.GrabbedPoint = s.HoverPoint;
   } else {
     s.Dragging = true;
   }
-  const int row = UpdateButtonBar(viewer);
+  const int row = UpdateButtonBar(context);
   // Rows past the bar's buttons still select a scene index; a number that large names no folder.
-  if (row != kNoButtonRow && row >= 0 && row < 1000) SelectScene(viewer, s.SceneGroup, row);
+  if (row != kNoButtonRow && row >= 0 && row < 1000) SelectScene(context, s.SceneGroup, row);
 }
 
-void Panel1MouseMove(Viewer& viewer, ui::ShiftState shift, int x, int y) {
-  ViewerState& s = viewer.State;
+void Panel1MouseMove(ViewerContext& context, ui::ShiftState shift, int x, int y) {
+  ViewerState& s = context.State;
   const double dx = static_cast<double>(x) - s.MouseX, dy = static_cast<double>(y) - s.MouseY;
   if (s.Dragging) {
     if (shift & ui::ssLeft) {
@@ -58,7 +58,7 @@ void Panel1MouseMove(Viewer& viewer, ui::ShiftState shift, int x, int y) {
       s.LookAt.z = static_cast<float>(s.LookAt.z + std::cos(s.Yaw + kQuarterTurn) * dx * kTurnPerPixel);
     }
     if (shift & ui::ssMiddle) s.Dist = static_cast<float>(s.Dist + dy * kTurnPerPixel);
-    UpdateCamera(viewer);
+    UpdateCamera(context);
   }
   if (s.Grabbing) {
     s.MorphSpeed = static_cast<float>(1.0 + std::sqrt(dx * dx + dy * dy) * kGrabSpeedPerPixel);
@@ -68,30 +68,30 @@ void Panel1MouseMove(Viewer& viewer, ui::ShiftState shift, int x, int y) {
   s.MouseY = y;
 }
 
-void Panel1MouseUp(Viewer& viewer) {
-  ViewerState& s = viewer.State;
+void Panel1MouseUp(ViewerContext& context) {
+  ViewerState& s = context.State;
   s.Dragging = false;
   s.Grabbing = false;
   s.GrabbedPoint = 0;
 }
 
-void FormMouseWheelDown(Viewer& viewer) {
-  ViewerState& s = viewer.State;
+void FormMouseWheelDown(ViewerContext& context) {
+  ViewerState& s = context.State;
   s.Dist = s.Dist + kWheelStep;
   if (s.Dist > kMaxDist) s.Dist = kMaxDist;
-  UpdateCamera(viewer);
+  UpdateCamera(context);
 }
 
-void FormMouseWheelUp(Viewer& viewer) {
-  ViewerState& s = viewer.State;
+void FormMouseWheelUp(ViewerContext& context) {
+  ViewerState& s = context.State;
   s.Dist = s.Dist - kWheelStep;
   if (!(s.Dist >= kMinDist)) s.Dist = kMinDist;
-  UpdateCamera(viewer);
+  UpdateCamera(context);
 }
 
-void FormKeyUp(Viewer& viewer, ui::KeyCode key) {
+void FormKeyUp(ViewerContext& context, ui::KeyCode key) {
   for (int group = 1; group <= kFirstGroupKeyGroups; ++group)
-    if (key == ui::key::F(group)) return SelectScene(viewer, group, 0);
+    if (key == ui::key::F(group)) return SelectScene(context, group, 0);
   for (int index = 0; index < kKeypadScenes; ++index)
-    if (key == ui::key::Numpad(index)) return SelectScene(viewer, viewer.State.SceneGroup, index);
+    if (key == ui::key::Numpad(index)) return SelectScene(context, context.State.SceneGroup, index);
 }

@@ -3,11 +3,11 @@
 // choose scenes.
 #include "platform/ui/keys.h"
 
-class Viewer;
+struct ViewerContext;
 
-void Panel1MouseDown(Viewer& viewer);
-void Panel1MouseMove(Viewer& viewer, ui::ShiftState shift, int x, int y);
-void Panel1MouseUp(Viewer& viewer);
-void FormMouseWheelDown(Viewer& viewer);
-void FormMouseWheelUp(Viewer& viewer);
-void FormKeyUp(Viewer& viewer, ui::KeyCode key);
+void Panel1MouseDown(ViewerContext& context);
+void Panel1MouseMove(ViewerContext& context, ui::ShiftState shift, int x, int y);
+void Panel1MouseUp(ViewerContext& context);
+void FormMouseWheelDown(ViewerContext& context);
+void FormMouseWheelUp(ViewerContext& context);
+void FormKeyUp(ViewerContext& context, ui::KeyCode key);

@@ -1,8 +1,7 @@
 #include "navigation/scene_loader.h"
 
-#include "app/Unit1.h"
-#include "app/viewer.h"
-#include "environment/Unit2.h"
+#include "state/viewer_context.h"
+#include "environment/scene_folder.h"
 #include "navigation/camera.h"
 #include "platform/os/codepage.h"
 #include "platform/os/file.h"
@@ -23,50 +22,49 @@ void ReplaceMesh(std::unique_ptr<MyXOBJ>& mesh, gfx::Device* device, const std::
 
 }  // namespace
 
-bool LoadScene(Viewer& viewer, int scene_id) {
-  ViewerState& s = viewer.State;
-  TForm1& form = *viewer.Form1;
-  const std::string base = os::GetCurrentDir();
-  const std::string folder = ui::Format("dir%d", scene_id);
-  if (!os::FileExists(ScenePath(base, folder, "model.x"))) {
-    form.StatusBar1.Panels[3].Text = "Scene:NULL";
+bool LoadScene(ViewerContext& context, int scene_id) {
+  ViewerState& s = context.State;
+  MainWindowParts& window = context.Window;
+  const SceneFolder folder(os::GetCurrentDir(), scene_id);
+  if (!os::FileExists(folder.Path("model.x"))) {
+    window.StatusBar.Panels[3].Text = "Scene:NULL";
     return false;
   }
   // The editor shows the new scene's files before the viewer reads them; a failure here leaves the
   // scene record untouched, so the morph may go on.
-  if (s.Debug && viewer.Form2) viewer.Form2->LoadAll.Execute();
+  if (s.Debug && context.Editor) context.Editor->LoadAll.Execute();
   try {
-    ReadSceneEnvironment(viewer.Environment, base, form.SceneFolderName());
+    ReadSceneEnvironment(context.Environment, folder.BaseDir(), folder.Name());
   } catch (...) {
     s.MorphHalted = true;
     throw;
   }
-  const SceneEnvironment& env = viewer.Environment;
+  const SceneEnvironment& env = context.Environment;
   s.Pitch = env.Pitch;
   s.Yaw = env.Yaw;
   s.Dist = env.Dist;
   s.LookAt = {env.LX, env.LY, env.LZ};
   s.Active = false;
-  form.Memo1.Lines.clear();
+  window.Memo.Lines.clear();
   for (int i = 0; i < s.MotionObjectCount; ++i) {
     auto& entry = s.MotionObjects[static_cast<size_t>(i)];
     entry->Free();
     entry = std::make_unique<MyMotionOBJ>();
     entry->Clear();
     std::string vdt_path;
-    if (entry->Load(base, scene_id, i, &vdt_path)) form.Memo1.Lines.push_back(os::SystemToUtf8(os::NativePath(vdt_path)));
+    if (entry->Load(folder, i, &vdt_path)) window.Memo.Lines.push_back(os::DisplayPath(vdt_path));
   }
-  form.Memo1.Invalidate();
-  ReplaceMesh(s.BackgroundMesh, s.GetDevice(), ScenePath(base, folder, "bg.x"));
-  ReplaceMesh(s.ModelMesh, s.GetDevice(), ScenePath(base, folder, "model.x"));
+  window.Memo.Invalidate();
+  ReplaceMesh(s.BackgroundMesh, s.GetDevice(), folder.Path("bg.x"));
+  ReplaceMesh(s.ModelMesh, s.GetDevice(), folder.Path("model.x"));
   s.ModelMesh->RecomputeNormals = true;
-  MorphInputs morph = viewer.MorphContext();
+  MorphInputs morph = context.MorphContext();
   s.ModelMesh->StartMotion(morph);
-  s.FpsBaseTime = viewer.TimeGetTime();
+  s.FpsBaseTime = context.TimeGetTime();
   s.MorphHalted = false;
   s.Active = true;
-  UpdateCamera(viewer);
-  form.StatusBar1.Panels[3].Text = ui::Format("Scene:%d", scene_id);
+  UpdateCamera(context);
+  window.StatusBar.Panels[3].Text = ui::Format("Scene:%d", scene_id);
   if (!s.ComputeNormals) s.ModelMesh->RecomputeNormals = false;
   return true;
 }

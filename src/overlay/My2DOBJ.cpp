@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/gfx/math.h"
-#include "platform/gfx/texture_loader.h"
+#include "formats/texture/texture_loader.h"
 #include "platform/gfx/vertex_format.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/screen_vertex.h"
+#include "overlay/screen_vertex.h"
 #include "platform/gfx/device.h"
 
 using SpriteQuad = std::array<ScreenVertex, 4>;

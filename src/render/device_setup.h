@@ -2,9 +2,9 @@
 // The one rendering device, bound to the rendering panel, with a graded fallback from hardware to
 // software vertex processing to the reference device.
 
-class Viewer;
+struct ViewerContext;
 
 // True when the device exists; false after showing the failure's message box.
-bool SetupDevice(Viewer& viewer);
+bool SetupDevice(ViewerContext& context);
 // Releases the device, then the object it came from.
-void ReleaseDevice(Viewer& viewer);
+void ReleaseDevice(ViewerContext& context);

@@ -3,10 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "app/Unit1.h"
-#include "app/viewer.h"
-#include "environment/Unit2.h"
-#include "overlay/button_bar.h"
+#include "state/viewer_context.h"
+#include "navigation/button_bar.h"
 #include "platform/ui/format.h"
 #include "render/projection.h"
 
@@ -23,16 +21,30 @@ bool Finite(const gfx::Matrix& m) {
   return true;
 }
 
-// The look-at view from Eye to LookAt, or the last good one when the camera gives none (the eye on the
-// target, looking straight along the up vector, or values that are not finite).
+bool Parallel(const gfx::Vec3& a, const gfx::Vec3& b) {
+  return !(gfx::Length(gfx::Cross(a, b)) > 1e-6f * gfx::Length(a) * gfx::Length(b));
+}
+
+// The look-at view from Eye to LookAt. An eye on its target (a distance of 0) still has the camera's
+// direction: it looks from the target along yaw and pitch. Straight up or down, the screen's top is the
+// horizontal yaw direction. Values that are not finite keep the last good view.
 const gfx::Matrix& View(ViewerState& s) {
-  const gfx::Vec3 up{0, 1, 0};
-  const gfx::Vec3 forward = s.LookAt - s.Eye;
+  gfx::Vec3 forward = s.LookAt - s.Eye;
+  gfx::Vec3 target = s.LookAt;
+  if (!(gfx::Length(forward) > 1e-6f)) {
+    const double yaw = s.Yaw, pitch = s.Pitch;
+    forward = {static_cast<float>(std::sin(yaw) * std::cos(pitch)), static_cast<float>(-std::sin(pitch)),
+               static_cast<float>(std::cos(yaw) * std::cos(pitch))};
+    target = s.Eye + forward;
+  }
+  gfx::Vec3 up{0, 1, 0};
+  if (Parallel(up, forward)) {
+    const float toward = forward.y < 0 ? 1.0f : -1.0f;
+    up = {toward * std::sin(s.Yaw), 0.0f, toward * std::cos(s.Yaw)};
+  }
   const float length = gfx::Length(forward);
-  const bool degenerate = !(length > 1e-6f) || !std::isfinite(length) ||
-                          !(gfx::Length(gfx::Cross(up, forward)) > 1e-6f * length);
-  if (!degenerate) {
-    const gfx::Matrix view = gfx::MatrixLookAtLH(s.Eye, s.LookAt, up);
+  if (length > 0 && std::isfinite(length) && !Parallel(up, forward)) {
+    const gfx::Matrix view = gfx::MatrixLookAtLH(s.Eye, target, up);
     if (Finite(view)) s.LastValidView = view;
   }
   return s.LastValidView;
@@ -43,10 +55,11 @@ std::array<gfx::Vec3, 4> ControlPoints(const SceneEnvironment& e) {
 }
 
 // Markers in the debug view, the mosaic on point 0, the hover test on points 1 to 3. A point that does
-// not project onto the screen is skipped for this frame.
-void ComposeControlPoints(Viewer& viewer, gfx::Device& d) {
-  ViewerState& s = viewer.State;
-  const auto points = ControlPoints(viewer.Environment);
+// not project onto the screen is skipped for this frame; for the hover test it counts as far away, so
+// no press can grab a point nobody sees.
+void ComposeControlPoints(ViewerContext& context, gfx::Device& d) {
+  ViewerState& s = context.State;
+  const auto points = ControlPoints(context.Environment);
   for (int i = 0; i < 4; ++i) {
     const gfx::Vec3 p = points[static_cast<size_t>(i)];
     s.ControlMesh->SetWorld(d, gfx::MatrixTranslation(p.x, p.y, p.z));
@@ -55,7 +68,10 @@ void ComposeControlPoints(Viewer& viewer, gfx::Device& d) {
       continue;
     }
     const std::optional<ScreenPoint> screen = ProjectWorldOrigin(d);
-    if (!screen) continue;
+    if (!screen) {
+      if (i != 0) s.HoverActive = false;
+      continue;
+    }
     const float sx = static_cast<float>(screen->X), sy = static_cast<float>(screen->Y);
     if (i == 0) {
       s.MosaicSprite->CenterAt(s.SpriteMoveQuad, sx, sy);
@@ -72,17 +88,17 @@ void ComposeControlPoints(Viewer& viewer, gfx::Device& d) {
     s.CursorSprite->CenterAt(s.SpriteMoveQuad, sx, sy);
     s.CursorSprite->Draw(d);
     s.HoverPoint = i;
-    viewer.Form1->Label2.Caption = ui::Format("%d", viewer.Environment.MotionSelect[1][static_cast<size_t>(i)]);
+    context.Window.HoverLabel.Caption = ui::Format("%d", context.Environment.MotionSelect[1][static_cast<size_t>(i)]);
     s.HoverActive = true;
     return;
   }
 }
 
 // The live camera in the editor's labels, with the precision its capture buttons copy.
-void WriteCameraReadouts(Viewer& viewer) {
-  if (!viewer.Form2) return;
-  const ViewerState& s = viewer.State;
-  TForm2& editor = *viewer.Form2;
+void WriteCameraReadouts(ViewerContext& context) {
+  if (!context.Editor) return;
+  const ViewerState& s = context.State;
+  EditorParts& editor = *context.Editor;
   auto put = [](ui::Label& label, float value) { label.Caption = ui::Format("%.3f", static_cast<double>(value)); };
   put(editor.CX, s.LookAt.x);
   put(editor.CY, s.LookAt.y);
@@ -94,8 +110,8 @@ void WriteCameraReadouts(Viewer& viewer) {
 
 }  // namespace
 
-void ComposeFrame(Viewer& viewer) {
-  ViewerState& s = viewer.State;
+void ComposeFrame(ViewerContext& context) {
+  ViewerState& s = context.State;
   gfx::Device& d = *s.Device;
 
   d.SetTransform(gfx::TransformType::View, View(s));
@@ -115,7 +131,7 @@ void ComposeFrame(Viewer& viewer) {
 
   s.ModelMesh->SetWorld(d, gfx::MatrixMultiply(world, gfx::MatrixTranslation(0.0f, 0.0f, 0.0f)));
   if (s.Modify && !s.MorphHalted) {
-    MorphInputs morph = viewer.MorphContext();
+    MorphInputs morph = context.MorphContext();
     s.ModelMesh->Morph(morph);
   }
   s.ModelMesh->Draw(d, s.MultiTexture, s.MultiPassCount);
@@ -123,15 +139,15 @@ void ComposeFrame(Viewer& viewer) {
   if (s.Debug) {
     s.CenterMesh->SetWorld(d, gfx::MatrixTranslation(s.LookAt.x, s.LookAt.y, s.LookAt.z));
     s.CenterMesh->Draw(d, s.MultiTexture, s.MultiPassCount);
-    WriteCameraReadouts(viewer);
+    WriteCameraReadouts(context);
   }
 
-  UpdateButtonBar(viewer);
+  UpdateButtonBar(context);
 
   if (s.Demo) {
     s.LogoSprite->CenterAt(s.SpriteMoveQuad, kLogoX, kLogoY);
     s.LogoSprite->Draw(d);
   }
 
-  ComposeControlPoints(viewer, d);
+  ComposeControlPoints(context, d);
 }

@@ -2,9 +2,9 @@
 // One frame between begin-scene and end-scene: camera, background, model, debug markers, overlay and
 // the hover test on the control points.
 
-class Viewer;
+struct ViewerContext;
 
 // The distance in pixels below which the mouse hovers a control point.
 inline constexpr int kHoverRadius = 30;
 
-void ComposeFrame(Viewer& viewer);
+void ComposeFrame(ViewerContext& context);

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "app/Unit1.h"
-#include "app/viewer.h"
+#include "state/viewer_context.h"
 #include "navigation/scene_loader.h"
-#include "platform/gfx/texture_loader.h"
+#include "formats/texture/texture_loader.h"
 
 namespace {
 
@@ -37,30 +36,30 @@ void CreateSprites(ViewerState& s) {
 
 }  // namespace
 
-bool SetupProjection(Viewer& viewer) {
-  const TForm1& form = *viewer.Form1;
-  const float aspect = static_cast<float>(form.Panel1.Width) / static_cast<float>(form.Panel1.Height);
-  viewer.State.Device->SetTransform(gfx::TransformType::Projection,
+bool SetupProjection(ViewerContext& context) {
+  const ui::Panel& panel = context.Window.Panel;
+  const float aspect = static_cast<float>(panel.Width) / static_cast<float>(panel.Height);
+  context.State.Device->SetTransform(gfx::TransformType::Projection,
                                     gfx::MatrixPerspectiveFovLH(kFieldOfView, aspect, kNearPlane, kFarPlane));
   return true;
 }
 
-bool SetupSharedResources(Viewer& viewer) {
-  ViewerState& s = viewer.State;
+bool SetupSharedResources(ViewerContext& context) {
+  ViewerState& s = context.State;
   s.ControlMesh->Load(*s.Device, "sys\\ctrl.x", kMeshLoadFlags);
   s.CenterMesh->Load(*s.Device, "sys\\centerp.x", kMeshLoadFlags);
   CreateSprites(s);
   SetupLight(s);
-  SetupProjection(viewer);
+  SetupProjection(context);
   s.Eye = {0.0f, 0.0f, 0.1f};
   s.LookAt = {0.0f, 0.0f, 0.0f};
-  LoadScene(viewer, s.SceneId);
+  LoadScene(context, s.SceneId);
   s.MultiTexture = gfx::CreateTextureFromFile(*s.Device, "sys\\multi1.dds");
   return true;
 }
 
-void ReleaseSharedResources(Viewer& viewer) {
-  ViewerState& s = viewer.State;
+void ReleaseSharedResources(ViewerContext& context) {
+  ViewerState& s = context.State;
   s.BackgroundMesh->Free();
   s.ModelMesh->Free();
   s.LogoSprite->Free();

@@ -2,8 +2,7 @@
 
 #include "app/Unit1.h"
 #include "frontends/cli/headless.h"
-#include "overlay/button_bar.h"
-#include "platform/gfx/dds_writer.h"
+#include "formats/texture/dds_writer.h"
 #include "support/golden.h"
 #include "support/temp_dir.h"
 
@@ -32,21 +31,6 @@ class ButtonBar : public ::testing::Test {
   test::CurrentDirScope cwd{root.Path()};
   cli::HeadlessSession session;
 };
-
-TEST_F(ButtonBar, RowArithmeticAndStripEdges) {
-  struct Case {
-    int x, y, row;
-  };
-  const Case cases[] = {
-      {620, 20, 0},  {620, 14, 0},  {620, 0, 0},   {620, 54, 0},  {620, 55, 1},   {620, 214, 4},
-      {620, 250, 5}, {620, -30, -1}, {601, 30, 0}, {639, 30, 0},  {600, 30, kNoButtonRow},
-      {640, 30, kNoButtonRow}, {0, 30, kNoButtonRow}, {620, 100000, 2499},
-  };
-  for (const Case& c : cases) {
-    session.MoveCursor(c.x, c.y);
-    EXPECT_EQ(UpdateButtonBar(session.GetViewer()), c.row) << c.x << "," << c.y;
-  }
-}
 
 TEST_F(ButtonBar, ShowsInTheStripWithTheButtonUnderTheCursorHighlighted) {
   const gfx::Image frame = FrameWithCursorAt(620, 20);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Unit1.h"
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 #include "frontends/cli/headless.h"
 #include "platform/ui/format.h"
 #include "support/scene_files.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Unit1.h"
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 #include "frontends/cli/headless.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
@@ -54,7 +54,7 @@ TEST_F(SceneSwitch, TheNextMotionComesFromTheGrabbedPointsColumn) {
   session.MouseDown(ui::MouseButton::Left, 300, 300, 0);
   ASSERT_EQ(State().GrabbedPoint, 2);
   // The model has no mesh here (its file is empty), so draw the next motion the way a step's end does.
-  MorphInputs morph = session.GetViewer().MorphContext();
+  MorphInputs morph = session.Form().Context().MorphContext();
   State().ModelMesh->StartMotion(morph);
   EXPECT_EQ(State().ModelMesh->MotionRow, 7);
   EXPECT_EQ(State().ModelMesh->MotionEnd, 9);  // motion 7 has 8 steps in the fixture
@@ -74,18 +74,62 @@ TEST_F(SceneSwitch, TheDebugViewWritesTheLiveCameraIntoTheEditorsLabels) {
   EXPECT_FALSE(editor.Visible);
 }
 
-TEST_F(SceneSwitch, ACameraOnItsTargetKeepsTheLastViewInsteadOfBreakingThePicture) {
+// A camera at distance 0 stands on its target and looks along yaw and pitch; a scene without env.ini
+// is such a camera at the origin looking along +z. Neither keeps the previous scene's view.
+TEST_F(SceneSwitch, ACameraOnItsTargetLooksFromThereAlongYawAndPitch) {
+  struct Case {
+    const char* name;
+    int key;
+    gfx::Vec3 target, direction;
+  };
   test::WriteScene(root, 10);
+  test::WriteScene(root, 20, "[ENV]\r\nLX=1\r\nLY=2\r\nLZ=3\r\nPitch=0\r\nYaw=1.5707964\r\nDist=0\r\n");
+  test::WriteScene(root, 30, "[ENV]\r\nLX=1\r\nPitch=1.5707964\r\nYaw=0\r\nDist=0\r\n");
+  test::WriteScene(root, 40);
+  std::remove((root.Path() + "/dir40/env.ini").c_str());
+  const Case cases[] = {
+      {"yaw a quarter turn", 2, {1, 2, 3}, {1, 0, 0}},
+      {"straight down", 3, {1, 0, 0}, {0, -1, 0}},
+      {"no env.ini", 4, {0, 0, 0}, {0, 0, 1}},
+  };
   session.Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.KeyUp(ui::key::F(1), 0);  // back to scene 10 and its view first
+    session.Idle(1);
+    session.KeyUp(ui::key::F(c.key), 0);
+    session.Idle(1);
+    ASSERT_EQ(State().LookAt.x, c.target.x);
+    gfx::Matrix view;
+    State().Device->GetTransform(gfx::TransformType::View, view);
+    const gfx::Vec4 eye = gfx::Transform(c.target, view);
+    const gfx::Vec4 ahead = gfx::Transform(c.target + c.direction, view);
+    EXPECT_NEAR(eye.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(eye.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(eye.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(ahead.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(ahead.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(ahead.z, 1.0f, 1e-5f);
+  }
+}
+
+TEST_F(SceneSwitch, APointBehindTheCameraIsNotHoveredAndAPressTurnsTheCamera) {
+  // Scene 10 has point 1 on its target, straight ahead in the middle of the screen; scene 20 has all
+  // its points behind the eye.
+  const std::string camera = "[ENV]\r\nPitch=0\r\nYaw=0\r\nDist=4\r\n";
+  test::WriteScene(root, 10, camera + "CP0Z=5\r\nCP2Z=5\r\nCP3Z=5\r\n");
+  test::WriteScene(root, 20, camera + "CP0Z=-9\r\nCP1Z=-9\r\nCP2Z=-9\r\nCP3Z=-9\r\n");
+  session.Start();
+  session.MouseMove(320, 240, 0);
   session.Idle(1);
-  const gfx::Image before = session.LastFrame();
-  State().Dist = 0.0f;  // the middle-button drag can do this
-  session.MouseMove(10, 10, 0);
-  session.MouseDown(ui::MouseButton::Middle, 10, 10, 0);
-  session.MouseMove(10, 10, ui::ssMiddle);  // recomputes the eye: now on the target
+  ASSERT_TRUE(State().HoverActive);
+  ASSERT_EQ(State().HoverPoint, 1);
+  session.KeyUp(ui::key::F(2), 0);
   session.Idle(1);
-  EXPECT_EQ(State().Eye.x, State().LookAt.x);
-  EXPECT_EQ(session.LastFrame().Pixels, before.Pixels);
+  EXPECT_FALSE(State().HoverActive);
+  session.MouseDown(ui::MouseButton::Left, 320, 240, 0);
+  EXPECT_TRUE(State().Dragging);
+  EXPECT_FALSE(State().Grabbing);
 }
 
 TEST_F(SceneSwitch, AFolderWithoutSysOrScenesStartsAndClosesCleanly) {

@@ -3,12 +3,12 @@
 #include <functional>
 #include <sstream>
 
-#include "app/key_shape_export.h"
 #include "frontends/cli/cli.h"
 #include "mesh/mesh_fixture.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile_writer.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
+#include "tools/key_shape_export.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 #include "frontends/cli/cli.h"
 #include "frontends/cli/headless.h"
 #include "support/child_process.h"
@@ -156,7 +156,7 @@ TEST(HostileFolders, KorvelDemoWritesNothingThroughAPlantedLink) {
   std::filesystem::create_symlink(outside, root + "/sys");
   const auto before = Snapshot(outside);
   std::ostringstream out, err;
-  EXPECT_EQ(cli::Run({"demo", root}, out, err), 1);
+  EXPECT_EQ(cli::Run({"demo", "--force", root}, out, err), 1);
   EXPECT_NE(err.str().find("sys"), std::string::npos) << err.str();
   EXPECT_EQ(Snapshot(outside), before);
 }

@@ -4,6 +4,8 @@
 
 #include "frontends/cli/cli.h"
 #include "frontends/cli/script.h"
+#include "formats/xfile/xfile_writer.h"
+#include "mesh/mesh_fixture.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
 
@@ -141,6 +143,8 @@ TEST(CliRender, WhatDidNotHappenFailsTheRun) {
   const Result missing = Korvel({"export", "70"});
   EXPECT_EQ(missing.code, 1);
   EXPECT_NE(missing.err.find("no scene folder dir70"), std::string::npos) << missing.err;
+  // A scene folder holding a model exports it.
+  root.Write("dir10/0.x", xfile::WriteTextXFile(test::FanMesh(6, 4)));
   EXPECT_EQ(Korvel({"export", "10"}).code, 0);
 }
 

@@ -3,7 +3,7 @@
 // the demo tests share.
 #include <string>
 
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 
 namespace test {
 

@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 
-#include "app/scene_check.h"
 #include "demo_folder.h"
 #include "environment/scene_environment.h"
 #include "mesh/MyMotionOBJ.h"
@@ -13,6 +12,7 @@
 #include "platform/gfx/reference/reference_device.h"
 #include "platform/os/file.h"
 #include "support/temp_dir.h"
+#include "tools/scene_check.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(DemoScenes, MotionTablesPlayExportedKeyShapes) {
     std::set<int> exported;
     for (int k = 0; k < 50; ++k) {
       MyMotionOBJ key;
-      if (key.Load(test::DemoFolder(), scene, k, nullptr)) exported.insert(k);
+      if (key.Load(SceneFolder(test::DemoFolder(), scene), k, nullptr)) exported.insert(k);
     }
     EXPECT_EQ(exported.size(), static_cast<size_t>(kKeyShapes)) << scene;
     for (int m = 0; m < kFileMotions; ++m) {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/Unit1.h"
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 #include "frontends/cli/cli.h"
 #include "frontends/cli/headless.h"
 #include "frontends/cli/script.h"

@@ -43,6 +43,17 @@ TEST_F(SceneEnvironmentRead, FillsEveryCellTheFilesHoldAndNothingElse) {
     for (int p = 0; p < 4; ++p) EXPECT_EQ(env.MotionSelect[k][p], (k * 4 + p) % 11);
 }
 
+TEST_F(SceneEnvironmentRead, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  test::WriteScene(root, 10);
+  for (const char* file : {"dir10/env.ini", "dir10/motion.txt", "dir10/marray.txt"})
+    root.Write(file, "\xEF\xBB\xBF" + root.Read(file));
+  ASSERT_EQ(Read(), "");
+  EXPECT_EQ(env.LX, 1.0f);
+  EXPECT_EQ(env.MotionSteps[0], 1);
+  EXPECT_EQ(env.MotionSelect[0][0], 0);
+  EXPECT_EQ(env.MotionSelect[5][3], 1);
+}
+
 TEST_F(SceneEnvironmentRead, EnvIniIsLenient) {
   // Key names in any case, other sections and keys ignored, bad numbers and missing keys read as 0.
   test::WriteScene(root, 10,

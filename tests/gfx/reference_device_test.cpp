@@ -5,6 +5,7 @@
 #include "gfx/draw_fixture.h"
 #include "support/device_scenes.h"
 #include "support/golden.h"
+#include "platform/os/thread_pool.h"
 
 namespace {
 
@@ -106,13 +107,19 @@ TEST(GfxReference, DepthTestMakesTheNearerSurfaceWinInEitherOrder) {
   }
 }
 
-// A scene of the shared set on a new reference device of its size.
-gfx::Image DrawScene(const std::string& name, bool two_threads = true) {
-  const test::DeviceScene& scene = test::SceneNamed(name);
+// A scene of the shared set on a new reference device of its size, drawn on the calling thread alone
+// or spread over the pool's threads.
+gfx::Image DrawScene(const test::DeviceScene& scene, os::ThreadPool* pool) {
   auto d = gfx::ReferenceDevice::Create(scene.Width, scene.Height);
-  d->UseTwoThreads(two_threads);
+  d->UseThreads(pool != nullptr);
+  d->UsePool(pool);
   scene.Draw(*d);
   return d->BackBuffer();
+}
+
+gfx::Image DrawScene(const std::string& name) {
+  os::ThreadPool pool(2);
+  return DrawScene(test::SceneNamed(name), &pool);
 }
 
 TEST(GfxReference, LitSphereHasAmbientDiffuseAndASpecularHighlight) {
@@ -127,8 +134,13 @@ TEST(GfxReference, LitSphereHasAmbientDiffuseAndASpecularHighlight) {
   EXPECT_TRUE(test::MatchesGolden(image, "lit_sphere", 2, 8));
 }
 
-TEST(GfxReference, TheSecondRasterisingThreadChangesNoPixel) {
-  EXPECT_EQ(DrawScene("translucent_sphere", false).Pixels, DrawScene("translucent_sphere", true).Pixels);
+TEST(GfxReference, TheNumberOfThreadsChangesNoPixel) {
+  os::ThreadPool two(2), three(3), five(5);
+  for (const test::DeviceScene& scene : test::DeviceScenes()) {
+    const gfx::Image alone = DrawScene(scene, nullptr);
+    for (os::ThreadPool* pool : {&two, &three, &five})
+      EXPECT_EQ(alone.Pixels, DrawScene(scene, pool).Pixels) << scene.Name << ", " << pool->Threads() << " threads";
+  }
 }
 
 TEST(GfxReference, GeometryCrossingTheNearPlaneAndTheEyeIsClippedCleanly) {

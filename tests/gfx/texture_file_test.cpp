@@ -1,4 +1,4 @@
-#include "platform/gfx/texture_file.h"
+#include "formats/texture/texture_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -12,7 +12,7 @@
 #include "frontends/cli/cli.h"
 #include "frontends/cli/headless.h"
 #include "mesh/MyMotionOBJ.h"
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 #include "support/gltf_files.h"
 #include "support/temp_dir.h"
 

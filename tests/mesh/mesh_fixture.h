@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/gfx/reference/reference_device.h"
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 
 namespace test {
 

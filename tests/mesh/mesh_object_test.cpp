@@ -3,13 +3,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/key_shape_export.h"
 #include "mesh/MyMotionOBJ.h"
 #include "mesh/MyXOBJ.h"
 #include "mesh/mesh_fixture.h"
-#include "platform/gfx/dds_writer.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/texture/dds_writer.h"
+#include "formats/xfile/xfile_writer.h"
+#include "platform/gfx/vertex_format.h"
 #include "support/temp_dir.h"
+#include "tools/key_shape_export.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ TEST_F(MeshObject, LoadSortsFacesByMaterialAndMarksFaceTexturesByFileName) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(mesh.FaceMark[static_cast<size_t>(i)], expected_marks[i]) << names[i];
   EXPECT_EQ(mesh.Textures[3], nullptr);
   EXPECT_EQ(mesh.Textures[4], nullptr);
+  ASSERT_EQ(mesh.TextureErrors.size(), 1u);  // a texture named but not loaded; no name is no error
+  EXPECT_EQ(formats::Describe(mesh.TextureErrors[0]), "missing\\face.bmp: cannot read the file");
   for (const gfx::Material& m : mesh.Materials) {
     EXPECT_EQ(m.Ambient.r, 0.3f);
     EXPECT_EQ(m.Ambient.b, 0.3f);
@@ -82,14 +85,12 @@ TEST_F(MeshObject, FilesThatCannotMakeAMeshLeaveItEmpty) {
     std::string bytes;
   };
   xfile::XMesh big = test::FanMesh(65536, 3);
-  xfile::XMesh many_faces = test::FanMesh(100, 21846);
   xfile::XMesh many_materials = test::FanMesh(4, 2);
   many_materials.Materials.resize(101);
   const Case cases[] = {
       {"missing", ""},
       {"not an X file", "hello"},
       {"65536 vertices", xfile::WriteTextXFile(big)},
-      {"21846 faces", xfile::WriteTextXFile(many_faces)},
       {"101 materials", xfile::WriteTextXFile(many_materials)},
   };
   for (const Case& c : cases) {
@@ -111,6 +112,33 @@ TEST_F(MeshObject, FilesThatCannotMakeAMeshLeaveItEmpty) {
   EXPECT_EQ(largest.NumIndices, 65535u);
 }
 
+// The face count is not bound by the 16-bit vertex numbers: every face is kept and drawn.
+TEST_F(MeshObject, MeshesWithMoreThan65535IndicesLoadWhole) {
+  for (const int vertices : {100, 65535}) {
+    root.Write("many.x", xfile::WriteTextXFile(test::FanMesh(vertices, 30000)));
+    MyXOBJ mesh;
+    mesh.Init();
+    ASSERT_TRUE(mesh.Load(*device, root / "many.x", kMeshLoadFlags)) << vertices << ": " << mesh.LoadError;
+    EXPECT_EQ(mesh.NumVertices, static_cast<std::uint32_t>(vertices));
+    EXPECT_EQ(mesh.NumFaces, 30000u);
+    EXPECT_EQ(mesh.NumIndices, 90000u);
+    EXPECT_EQ(mesh.Adjacency.size(), 90000u);
+    const std::vector<std::uint16_t> indices = IndexList(mesh);
+    EXPECT_EQ(indices[3 * 29999 + 2], 2 + 29999 % (vertices - 2)) << vertices;
+    // The one subset's draw reaches the last face.
+    ASSERT_EQ(mesh.Mesh->Subsets().size(), 1u);
+    EXPECT_EQ(mesh.Mesh->Subsets()[0].FaceCount, 30000u);
+    device->SetStreamSource(0, mesh.VertexBuffer, sizeof(gfx::MeshVertex));
+    device->SetIndices(mesh.IndexBuffer, 0);
+    device->SetVertexShader(gfx::kFvfMesh);
+    EXPECT_TRUE(device->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, mesh.NumVertices, 0, 30000));
+    // The key-shape export keeps 16-bit vertex numbers, one per face corner.
+    std::string error;
+    ASSERT_TRUE(mesh.WriteKeyShapeFiles(root.Path(), &error)) << error;
+    EXPECT_EQ(root.Read("many.idt").size(), 180000u);
+  }
+}
+
 TEST_F(MeshObject, KeyShapeFilesHoldTheSortedCornersAndThePositionsByteForByte) {
   root.Write("dir10/3.x", xfile::WriteTextXFile(test::FanMesh(60, 100)));
   root.Write("dir10/5.x", "damaged");
@@ -127,7 +155,7 @@ TEST_F(MeshObject, KeyShapeFilesHoldTheSortedCornersAndThePositionsByteForByte) 
   MyMotionOBJ key;
   key.Clear();
   std::string vdt_path;
-  ASSERT_TRUE(key.Load(root.Path(), 10, 3, &vdt_path));
+  ASSERT_TRUE(key.Load(SceneFolder(root.Path(), 10), 3, &vdt_path));
   EXPECT_EQ(vdt_path, root.Path() + "\\dir10\\3.vdt");
   ASSERT_EQ(key.Indices.size(), 300u);
   ASSERT_EQ(key.Positions.size(), 180u);
@@ -159,12 +187,12 @@ TEST_F(MeshObject, DamagedKeyShapeFilesLeaveTheRecordEmpty) {
     if (c.vdt) root.Write("dir20/0.vdt", c.vdt);
     MyMotionOBJ key;
     key.Clear();
-    EXPECT_FALSE(key.Load(root.Path(), 20, 0, nullptr)) << c.name;
+    EXPECT_FALSE(key.Load(SceneFolder(root.Path(), 20), 0, nullptr)) << c.name;
     EXPECT_FALSE(key.Loaded) << c.name;
   }
   MyMotionOBJ none;
   none.Clear();
-  EXPECT_FALSE(none.Load(root.Path(), 20, 7, nullptr));
+  EXPECT_FALSE(none.Load(SceneFolder(root.Path(), 20), 7, nullptr));
 }
 
 TEST_F(MeshObject, WritingKeyShapesIntoAFolderThatCannotTakeThemSaysSo) {

@@ -7,7 +7,7 @@
 #include "mesh/MyXOBJ.h"
 #include "mesh/mesh_fixture.h"
 #include "mesh/morph.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile_writer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -177,6 +177,58 @@ TEST_F(Morph, TablesAndKeyShapesThatDoNotFitKeepTheModelsShape) {
     std::memcpy(&p, fresh.VertexBuffer->Data() + v * 32, 12);
     EXPECT_EQ(p.x, original[v].x);
   }
+}
+
+// The first draw of the process picks alternative 0 (130 % 5), the second alternative 2. A first motion
+// that cannot play ends at once and the creature goes on with the second.
+TEST_F(Morph, AMotionThatCannotPlayEndsAndTheNextIsDrawn) {
+  struct Case {
+    const char* name;
+    std::function<void(Morph&)> damage;
+  };
+  const Case cases[] = {
+      {"selection outside the tables", [](Morph& m) { m.env.MotionSelect[0][0] = 99; }},
+      {"negative selection", [](Morph& m) { m.env.MotionSelect[0][0] = -1; }},
+      {"slot naming key shape 50", [](Morph& m) { m.env.MotionKeys[3][0] = 50; }},
+      {"slot naming an empty key shape",
+       [](Morph& m) {
+         m.keys[0]->Loaded = false;
+         m.env.MotionKeys[2] = {1, 2, 3, 1, 2};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildKeyShapes();
+    random = MotionRandom();
+    env.MotionSelect[0][0] = 3;  // motion 3 first: a copy of motion 2
+    env.MotionSteps[3] = 4;
+    env.MotionRates[3] = 1.0f;
+    env.MotionKeys[3] = {0, 1, 2, 3, 0};
+    c.damage(*this);
+    auto in = Inputs(0.1f);
+    model.StartMotion(in);
+    model.Morph(in);
+    EXPECT_EQ(model.MotionRow, 2);
+    EXPECT_EQ(model.MotionStep, 0);
+    EXPECT_EQ(model.MotionT, 0.0f);
+    model.Morph(in);
+    model.Morph(in);
+    EXPECT_GT(Positions()[0].x, original[0].x);  // the creature moves on
+  }
+  // A motion of more steps than slots plays up to the last slot and ends there.
+  random = MotionRandom();
+  env.MotionSteps[3] = 25;
+  env.MotionRates[3] = 26.0f;  // one step a frame
+  env.MotionKeys[3].fill(1);
+  auto in = Inputs(0.1f);
+  model.StartMotion(in);
+  int last_step = 0;
+  for (int frame = 0; frame < 40 && model.MotionRow == 3; ++frame) {
+    last_step = model.MotionStep;
+    model.Morph(in);
+  }
+  EXPECT_EQ(last_step, 19);
+  EXPECT_EQ(model.MotionRow, 2);
 }
 
 }  // namespace

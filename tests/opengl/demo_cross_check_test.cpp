@@ -9,8 +9,8 @@
 #include "demo/demo_folder.h"
 #include "frontends/cli/cli.h"
 #include "frontends/cli/headless.h"
-#include "platform/gfx/driver.h"
-#include "platform/gfx/texture_file.h"
+#include "platform/gfx/driver/driver.h"
+#include "formats/texture/texture_file.h"
 #include "support/picture_compare.h"
 #include "support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/draw_fixture.h"
-#include "platform/gfx/driver.h"
+#include "platform/gfx/driver/driver.h"
 #include "platform/gfx/opengl/shaders.h"
 #include "platform/gfx/reference/reference_device.h"
 #include "support/device_scenes.h"

@@ -59,6 +59,53 @@ TEST(OsPath, ResolvePathMatchesComponentsIgnoringCase) {
   for (const Case& c : cases) EXPECT_EQ(os::ResolvePath(c.in), c.out) << "input: " << c.in;
 }
 
+// Scene files name their files in code page 932: "\x83\x5C" is katakana "so" and "\x95\x5C" the kanji
+// "hyou", both with "\" as second byte. Files copied to Linux usually carry the same names in UTF-8.
+TEST(OsPath, TheScenesPartIsCodePage932AndMayNameUtf8Files) {
+  test::TempDir dir;
+  dir.Write("dir10/\x83\x5C.bmp", "code page 932 name");
+  dir.Write("dir10/\xE8\xA1\xA8.bmp", "UTF-8 name");
+  dir.Write("dir10/\xE8\xA1\xA8\xE8\xA1\xA8.BMP", "UTF-8 name, other case");
+  test::CurrentDirScope cwd(dir.Path());
+  struct Case {
+    const char* in;
+    const char* native;
+    const char* resolved;
+  };
+  const Case cases[] = {
+      {"dir10\\\x83\x5C.bmp", "dir10/\x83\x5C.bmp", "dir10/\x83\x5C.bmp"},
+      {"dir10\\\x95\x5C.bmp", "dir10/\x95\x5C.bmp", "dir10/\xE8\xA1\xA8.bmp"},
+      {"DIR10\\\x95\x5C\x95\x5C.bmp", "DIR10/\x95\x5C\x95\x5C.bmp", "dir10/\xE8\xA1\xA8\xE8\xA1\xA8.BMP"},
+      {"dir10\\\x95\x5C\\x.bmp", "dir10/\x95\x5C/x.bmp", "dir10/\x95\x5C/x.bmp"},  // not found: as written
+      {"dir10\\\x95", "dir10/\x95", "dir10/\x95"},  // a lead byte at the end stands alone
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(os::NativePath(c.in), c.native) << c.in;
+    EXPECT_EQ(os::ResolvePath(c.in), c.resolved) << c.in;
+  }
+}
+
+// The start folder's name is this system's: any byte in it, "\" included, is kept, and messages show
+// it as the file system holds it, while the scene's part is decoded from code page 932.
+TEST(OsPath, TheStartFoldersNameIsKeptAndShownAsItIs) {
+  test::TempDir dir;
+  const std::string folders[] = {"Donn\xC3\xA9" "es", "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82\xD1\x8B",
+                                 "back\\slash", "\x83\x5C"};
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(folder);
+    dir.Write(folder + "/dir10/model.x", "m");
+    test::CurrentDirScope cwd(dir / folder);
+    const std::string start = os::GetCurrentDir();
+    EXPECT_EQ(os::NativePath(start + "\\dir10\\model.x"), start + "/dir10/model.x");
+    EXPECT_EQ(os::ResolvePath(start + "\\DIR10\\model.x"), start + "/dir10/model.x");
+    const std::string shown = os::DisplayPath(start + "\\dir10\\\x95\x5C.bmp");
+    const std::string start_shown = folder == "\x83\x5C" ? "\xE3\x82\xBD" : folder;
+    const std::string end = "/" + start_shown + "/dir10/\xE8\xA1\xA8.bmp";
+    ASSERT_GE(shown.size(), end.size());
+    EXPECT_EQ(shown.substr(shown.size() - end.size()), end);
+  }
+}
+
 TEST(OsPath, CurrentDirFollowsResolvedPath) {
   test::TempDir dir;
   dir.Write("Scenes/Room/a.x", "");

@@ -20,7 +20,7 @@ deb=$(ls "$tmp"/out/korvel-view_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' > "$tmp/listing"
 for path in ./usr/bin/korvel ./usr/bin/korvel-view ./usr/bin/korvel-view-demo \
     ./usr/share/applications/korvel-view.desktop ./usr/share/icons/hicolor/scalable/apps/korvel-view.svg \
-    ./usr/share/doc/korvel-view/help.html; do
+    ./usr/share/doc/korvel-view/help.html ./usr/share/man/man1/korvel.1 ./usr/share/man/man1/korvel-view.1; do
   grep -qx -- "$path" "$tmp/listing" || fail "the package lacks $path"
 done
 if grep -v -e '^\./usr/bin/' -e '^\./usr/share/' -e '^\./$' -e '^\./usr/$' "$tmp/listing"; then

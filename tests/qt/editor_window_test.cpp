@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 #include "frontends/qt/desktop_hooks.h"
 #include "frontends/qt/editor_window.h"
 #include "frontends/qt/render_panel.h"

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-#include "platform/gfx/driver.h"
+#include "frontends/qt/render_panel.h"
+#include "platform/gfx/driver/driver.h"
 
 namespace qttest {
 
@@ -13,13 +14,20 @@ ViewerFixture::~ViewerFixture() {
   cwd_.reset();
 }
 
-void ViewerFixture::StartViewer(bool develop) {
+void ViewerFixture::StartViewer(bool develop, bool opengl) {
   if (develop) dir_.Write("develop.txt", "");
   cwd_ = std::make_unique<test::CurrentDirScope>(dir_.Path());
 
   Platform platform;
   platform.Clock = &clock_;
-  platform.CreateDriver = [](unsigned version) { return gfx::CreateDriver(version, false); };  // pictures from the reference device
+  if (opengl) {
+    platform.CreateDriver = [](unsigned version) { return gfx::CreateDriver(version); };
+    platform.PanelNativeWindow = [this]() -> std::uintptr_t {
+      return front_ ? front_->Window().Panel()->NativeWindowForDevice() : 0;
+    };
+  } else {
+    platform.CreateDriver = [](unsigned version) { return gfx::CreateDriver(version, false); };  // pictures from the reference device
+  }
   viewer_ = std::make_unique<Viewer>(platform);
   ui::Application& app = viewer_->Application;
   app.ShowErrorHook = [this](const std::string& text) { errors_.push_back(text); };

@@ -28,7 +28,8 @@ class ViewerFixture : public ::testing::Test {
   ~ViewerFixture() override;
 
   // Starts the viewer (with develop.txt in its folder when develop is set) and builds the window.
-  void StartViewer(bool develop);
+  // The device is the reference device, or with opengl the desktop's choice, drawing into the panel.
+  void StartViewer(bool develop, bool opengl = false);
   // Shows the window and starts the status timer and the idle loop.
   void ShowWindow();
 

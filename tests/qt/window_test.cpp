@@ -66,13 +66,49 @@ TEST_F(WindowTest, MirrorsTheFormsLayout) {
   EXPECT_TRUE(debug.MemoWidget()->isReadOnly());
 }
 
-TEST_F(WindowTest, WindowManagerCannotCloseAnOpenForm) {
+// A close box or Alt+F4 that the window manager offers anyway closes the viewer as File > Close does:
+// UnInit once, then the window closes.
+TEST_F(WindowTest, AWindowManagersCloseActsAsFileClose) {
   StartViewer(false);
+  int uninits = 0;
+  const ui::NotifyEvent uninit = Form().UnInit.OnExecute;
+  Form().UnInit.OnExecute = [&](ui::Component* sender) {
+    ++uninits;
+    uninit(sender);
+  };
   ShowWindow();
-  EXPECT_FALSE(Window().close());
-  EXPECT_TRUE(Window().isVisible());
-  EXPECT_FALSE(Form().Closed());
-  EXPECT_NE(GetViewer().State.Device, nullptr);
+  bool finished = false;
+  QObject::connect(&Front(), &qtfe::FrontEnd::finished, [&] { finished = true; });
+  EXPECT_FALSE(Window().close());  // refused as it comes; the command runs from the event loop
+  Window().close();                // a second request before that changes nothing
+  ASSERT_TRUE(WaitUntil([&] { return Front().Finished(); }));
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(Form().Closed());
+  EXPECT_FALSE(Window().isVisible());
+  EXPECT_EQ(GetViewer().State.Device, nullptr);
+  QTest::qWait(50);
+  EXPECT_EQ(uninits, 1);
+}
+
+// WriteVertexInfo shows the debug panel while it works: the panel is painted before the export ends
+// and hidden after it.
+TEST_F(WindowTest, TheExportPaintsTheDebugPanelWhileItRuns) {
+  StartViewer(true);
+  ShowWindow();
+  qtfe::DebugPanel& debug = *Window().Debug();
+  ASSERT_TRUE(debug.isHidden());
+  struct PaintWatch : QObject {
+    int shown_paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint && static_cast<QWidget*>(watched)->isVisible()) ++shown_paints;
+      return false;
+    }
+  } watch;
+  debug.installEventFilter(&watch);
+  ASSERT_TRUE(Front().Run([&] { Form().OptionWrite.Click(); }));
+  EXPECT_GT(watch.shown_paints, 0);
+  EXPECT_TRUE(debug.isHidden());
+  debug.removeEventFilter(&watch);
 }
 
 TEST_F(WindowTest, FormBoundsLetTheLogicMapTheScreenCursor) {

@@ -10,8 +10,8 @@
 #include <variant>
 
 #include "mesh/mesh_fixture.h"
-#include "platform/xfile/xfile.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile.h"
+#include "formats/xfile/xfile_writer.h"
 #include "support/small_demo.h"
 
 namespace fs = std::filesystem;

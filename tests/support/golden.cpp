@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <variant>
 
-#include "platform/gfx/texture_file.h"
+#include "formats/texture/texture_file.h"
 
 namespace test {
 

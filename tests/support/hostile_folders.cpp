@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "mesh/mesh_fixture.h"
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile_writer.h"
 
 namespace fs = std::filesystem;
 

@@ -63,6 +63,14 @@ TEST(UiErrors, LongValuesAreCutWithAnEllipsis) {
   EXPECT_EQ(std::string(ui::NotFloatError(japanese).what()), "'" + cut + "…' は浮動小数点数ではありません");
 }
 
+TEST(UiStringList, AFileReadsWithoutItsByteOrderMark) {
+  test::TempDir root;
+  root.Write("list.txt", "\xEF\xBB\xBFlabel\r\n7\r\n");
+  ui::StringList list;
+  list.LoadFromFile(root / "list.txt");
+  EXPECT_EQ(list.Lines(), (std::vector<std::string>{"label", "7"}));
+}
+
 TEST(UiStringList, IndexOutsideTheListNamesTheIndex) {
   ui::StringList list({"only"});
   EXPECT_EQ(list.Get(0), "only");

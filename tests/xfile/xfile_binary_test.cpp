@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 #include "xfile/xfile_fixtures.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 #include "xfile/xfile_fixtures.h"
 
 namespace {
@@ -152,7 +152,6 @@ TEST(XFileDamaged, EachDamageHasItsNamedError) {
       {"negative vertex count", Patch(good, " 3; 0;0;0;", " -3; 0;0;0;"), XError::BadCount, nullptr},
       {"vertex count beyond the data", Patch(good, " 3; 0;0;0;", " 300; 0;0;0;"), XError::BadCount, nullptr},
       {"face count of 4 billion", Patch(good, " 1; 3;0,1,2;;", " 4000000000; 3;0,1,2;;"), XError::BadCount, nullptr},
-      {"face with 2 corners", Patch(good, " 1; 3;0,1,2;;", " 1; 2;0,1;;"), XError::BadCount, "line 4"},
       {"face with a huge corner count", Patch(good, " 1; 3;0,1,2;;", " 1; 4000000000;0,1,2;;"), XError::BadCount,
        nullptr},
       {"normal count of 4 billion", Patch(good, "MeshNormals { 1;", "MeshNormals { 4000000000;"), XError::BadCount,

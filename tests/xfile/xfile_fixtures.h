@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 
 namespace xtest {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/xfile/xfile.h"
+#include "formats/xfile/xfile.h"
 #include "support/temp_dir.h"
 #include "xfile/xfile_fixtures.h"
 
@@ -337,7 +337,7 @@ TEST(XFileMaterials, FileWithoutMaterialsGivesAnEmptyList) {
 }
 
 TEST(XFileMaterials, FlagsDescribeTheMergedMeshes) {
-  // Normals only when every mesh had them; texture coordinates when any had them.
+  // Normals when any mesh had them (the others' are computed); texture coordinates when any had them.
   const std::string withBoth =
       "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 1; 3;0,0,0;; }"
       " MeshTextureCoords { 3; 0;0;, 1;0;, 0;1;; } }\n";
@@ -350,7 +350,7 @@ TEST(XFileMaterials, FlagsDescribeTheMergedMeshes) {
   };
   const Case cases[] = {
       {withBoth, true, true},
-      {withBoth + plain, false, true},
+      {withBoth + plain, true, true},
       {plain, false, false},
       {withBoth + empty, true, true},
   };

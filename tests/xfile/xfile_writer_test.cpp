@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "platform/xfile/xfile_writer.h"
+#include "formats/xfile/xfile_writer.h"
 
 namespace {
 

@@ -37,6 +37,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << GeneralHelp();
     return 0;
   }
+  if (args[0] == "--version") {
+    out << VersionLine("korvel");
+    return 0;
+  }
   for (const Verb& verb : kVerbs) {
     if (args[0] != verb.Name) continue;
     if (AsksForHelp(args)) {

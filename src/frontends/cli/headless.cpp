@@ -1,8 +1,8 @@
 #include "frontends/cli/headless.h"
 
 #include "app/Unit1.h"
-#include "environment/Unit2.h"
-#include "platform/gfx/driver.h"
+#include "app/Unit2.h"
+#include "platform/gfx/driver/driver.h"
 
 namespace cli {
 

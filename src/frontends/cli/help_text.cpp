@@ -1,5 +1,7 @@
 #include "frontends/cli/help_text.h"
 
+#include "app/version.h"
+
 namespace cli {
 
 namespace {
@@ -14,16 +16,19 @@ struct VerbText {
 constexpr VerbText kVerbs[] = {
     {"render", "[--root DIR] [--device reference|opengl] [--script FILE] [--out FILE.png] [--clock-start MS]",
      "run the viewer without a window on a script; write pictures and state",
-     "Starts the viewer in DIR exactly as korvel-view does, runs the script, writes the last frame.\n"
+     "Starts the viewer in DIR exactly as korvel-view does, runs the script (one pass without one), writes the\n"
+     "last frame.\n"
      "  --root DIR          folder the viewer runs in, with its dirNN scenes and sys (default: .)\n"
      "  --device NAME       reference (software, the default) or opengl (EGL, no display needed)\n"
      "  --script FILE       commands, one a line: idle, clock, key, shortcut, menu, mouse, edit, cell, click, shot, state\n"
      "  --out FILE.png      write the last presented frame, 640 x 480\n"
      "  --clock-start MS    the clock's first reading in milliseconds (default 0); it advances 16 ms a pass\n"
      "FILE paths are taken from the folder korvel was started in, not from DIR.\n"},
-    {"demo", "DIR", "write the demo scenes, their shared art and the help page into a folder",
+    {"demo", "[--force] DIR", "write the demo scenes, their shared art and the help page into a folder",
      "Writes sys/ (shared art), the scenes dir10, dir20, dir30 and dir11, develop.txt and help.html into DIR,\n"
-     "which is created when missing. Start korvel-view in DIR to see them.\n"},
+     "which is created when missing. Start korvel-view in DIR (korvel-view DIR) to see them.\n"
+     "Exit code 1, with nothing written, when DIR already holds files.\n"
+     "  --force             write into a folder that holds files, replacing the demo's own files there\n"},
     {"check", "[--root DIR] SCENE...", "report every problem of scene folders, one line each",
      "Lists every problem of the folders dirSCENE that would show an error, morph wrongly or draw nothing.\n"
      "Exit code 1 when there is any, 0 when the scenes are sound.\n"
@@ -31,8 +36,8 @@ constexpr VerbText kVerbs[] = {
     {"export", "[--root DIR] SCENE", "write the key shapes <i>.idt / <i>.vdt of a scene from its models <i>.x",
      "Converts the key-shape models 0.x to 99.x of dirSCENE, as the viewer's WriteVertexInfo does,\n"
      "and prints one line per model written. Both files of a model are replaced or neither; nothing\n"
-     "is written outside DIR or through a link. Exit code 1 when a file could not be written or\n"
-     "there is no folder dirSCENE.\n"
+     "is written outside DIR or through a link. Exit code 1 when the folder is missing, holds no\n"
+     "models, a model cannot be read or a file could not be written.\n"
      "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
     {"import", "MODEL.gltf|MODEL.glb --root DIR --scene N [--background BG.gltf|BG.glb] [--force]",
      "make a scene folder from a glTF 2.0 model; its morph targets become key shapes",
@@ -62,7 +67,7 @@ std::string UsageLine(const VerbText& v) {
 }  // namespace
 
 std::string GeneralHelp() {
-  std::string text = "usage: korvel VERB [OPTIONS]      korvel VERB --help describes one verb\n";
+  std::string text = "usage: korvel VERB [OPTIONS]      korvel VERB --help describes one verb, korvel --version\n";
   for (const VerbText& v : kVerbs) {
     std::string name(v.Name);
     name.resize(9, ' ');
@@ -75,6 +80,8 @@ std::string VerbHelp(std::string_view verb) {
   const VerbText* v = Find(verb);
   return v ? UsageLine(*v) + std::string(v->Details) : std::string();
 }
+
+std::string VersionLine(std::string_view program) { return std::string(program) + " " + KorvelVersion() + "\n"; }
 
 std::string UsageError(std::string_view verb) {
   const VerbText* v = Find(verb);

@@ -12,6 +12,9 @@ std::string GeneralHelp();
 // A verb's usage line, what it does and one line per option; empty for an unknown verb.
 std::string VerbHelp(std::string_view verb);
 
+// "PROGRAM VERSION" and a newline, what --version prints for both programs.
+std::string VersionLine(std::string_view program);
+
 // "korvel VERB: usage: ..." as a verb prints it after a wrong argument, newline included.
 std::string UsageError(std::string_view verb);
 

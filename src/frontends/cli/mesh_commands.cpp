@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <ostream>
 
-#include "app/key_shape_export.h"
-#include "app/scene_check.h"
 #include "frontends/cli/help_text.h"
 #include "frontends/cli/json_writer.h"
 #include "frontends/cli/root_directory.h"
@@ -15,6 +13,8 @@
 #include "platform/os/path.h"
 #include "platform/ui/convert.h"
 #include "platform/ui/format.h"
+#include "tools/key_shape_export.h"
+#include "tools/scene_check.h"
 
 namespace cli {
 
@@ -53,11 +53,20 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     return 1;
   }
   auto device = LoadingDevice();
-  const auto lines = ExportKeyShapes(*device, os::GetCurrentDir(), *scene);
+  std::vector<std::string> unreadable;
+  const auto lines = ExportKeyShapes(*device, os::GetCurrentDir(), *scene, &unreadable);
   int code = 0;
   for (const std::string& line : lines) {
     out << line << "\n";
     if (line.find('[') == std::string::npos) code = 1;  // a model whose files could not be written
+  }
+  for (const std::string& problem : unreadable) {
+    err << "korvel export: " << folder << "/" << problem << "\n";
+    code = 1;
+  }
+  if (lines.empty() && unreadable.empty()) {
+    err << "korvel export: " << folder << " holds no key-shape models 0.x .. 99.x\n";
+    code = 1;
   }
   return code;
 }

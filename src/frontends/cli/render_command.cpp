@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <ostream>
 
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 #include "frontends/cli/headless.h"
 #include "frontends/cli/root_directory.h"
 #include "frontends/cli/script.h"
 #include "frontends/cli/state_json.h"
-#include "platform/gfx/driver.h"
+#include "platform/gfx/driver/driver.h"
 #include "platform/gfx/reference/reference_device.h"
 #include "platform/os/file.h"
 #include "platform/os/path.h"
@@ -31,6 +31,10 @@ struct RenderOptions {
 std::string FromStartDir(const std::string& start_dir, const std::string& path) {
   if (path.empty() || std::filesystem::path(path).is_absolute()) return path;
   return start_dir + "/" + path;
+}
+
+bool HasPngExtension(const std::string& path) {
+  return os::EqualsIgnoringAsciiCase(std::filesystem::path(path).extension().string(), ".png");
 }
 
 bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, std::ostream& err) {
@@ -64,6 +68,10 @@ bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, 
   }
   if (options.Device != "reference" && options.Device != "opengl") {
     err << "korvel render: --device expects reference or opengl\n";
+    return false;
+  }
+  if (!options.Out.empty() && !HasPngExtension(options.Out)) {
+    err << "korvel render: --out writes PNG pictures only; give a name ending in .png\n";
     return false;
   }
   return true;
@@ -179,6 +187,8 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
   HeadlessSession session(session_options);
   session.Start();
   int code = ReportDevice(session, session_options.OpenGL, err);
+  // Without a script the run is one pass, so that --out writes a drawn picture.
+  if (options.Script.empty()) session.Idle(1);
   for (const ScriptCommand& command : script.Commands)
     if (!RunCommand(session, command, start_dir, err)) code = 1;
   if (!options.Out.empty() && !WriteShot(session, FromStartDir(start_dir, options.Out), err)) code = 1;

@@ -1,13 +1,26 @@
 #include "frontends/cli/state_json.h"
 
+#include <type_traits>
+
 #include "app/Unit1.h"
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 #include "frontends/cli/headless.h"
 #include "frontends/cli/json_writer.h"
 
 namespace cli {
 
 namespace {
+
+// Whole numbers exactly as integers (32-bit counters and times do not fit the nine digits of a
+// number written as floating point), the rest as numbers.
+template <class T>
+void Value(JsonWriter& w, T value) {
+  if constexpr (std::is_integral_v<T>) {
+    w.Int(static_cast<long long>(value));
+  } else {
+    w.Number(static_cast<double>(value));
+  }
+}
 
 void Vector(JsonWriter& w, const char* key, const gfx::Vec3& v) {
   w.Key(key).BeginArray();
@@ -22,7 +35,7 @@ void Table(JsonWriter& w, const char* key, const Row* rows, size_t count) {
   w.Key(key).BeginArray();
   for (size_t i = 0; i < count; ++i) {
     w.BeginArray();
-    for (auto value : rows[i]) w.Number(value);
+    for (auto value : rows[i]) Value(w, value);
     w.EndArray();
   }
   w.EndArray();
@@ -31,7 +44,7 @@ void Table(JsonWriter& w, const char* key, const Row* rows, size_t count) {
 template <class Values>
 void List(JsonWriter& w, const char* key, const Values& values) {
   w.Key(key).BeginArray();
-  for (auto value : values) w.Number(value);
+  for (auto value : values) Value(w, value);
   w.EndArray();
 }
 
@@ -44,18 +57,17 @@ void WriteViewerState(JsonWriter& w, const ViewerState& s) {
   };
   for (const auto& [name, value] : flags) w.Key(name).Bool(value);
   const std::pair<const char*, double> numbers[] = {
-      {"Yaw", s.Yaw},
-      {"Pitch", s.Pitch},
-      {"Dist", s.Dist},
+      {"Yaw", s.Yaw}, {"Pitch", s.Pitch}, {"Dist", s.Dist}, {"MorphSpeed", s.MorphSpeed}, {"FrameTime", s.FrameTime},
+  };
+  for (const auto& [name, value] : numbers) w.Key(name).Number(value);
+  const std::pair<const char*, long long> integers[] = {
       {"GrabbedPoint", s.GrabbedPoint},
       {"HoverPoint", s.HoverPoint},
       {"MotionObjectCount", s.MotionObjectCount},
-      {"MorphSpeed", s.MorphSpeed},
       {"SceneGroup", s.SceneGroup},
       {"SceneIndex", s.SceneIndex},
       {"SceneId", s.SceneId},
       {"MultiPassCount", s.MultiPassCount},
-      {"FrameTime", s.FrameTime},
       {"FrameCount", s.FrameCount},
       {"FpsBaseFrame", s.FpsBaseFrame},
       {"FpsSampleTime", s.FpsSampleTime},
@@ -63,7 +75,7 @@ void WriteViewerState(JsonWriter& w, const ViewerState& s) {
       {"MouseX", s.MouseX},
       {"MouseY", s.MouseY},
   };
-  for (const auto& [name, value] : numbers) w.Key(name).Number(value);
+  for (const auto& [name, value] : integers) w.Key(name).Int(value);
   Vector(w, "Eye", s.Eye);
   Vector(w, "LookAt", s.LookAt);
   Vector(w, "LightVector", s.LightVector);

@@ -1,8 +1,11 @@
 #include "frontends/qt/desktop_hooks.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
 
+#include "frontends/qt/help_page.h"
+#include "frontends/qt/main_window.h"
 #include "frontends/qt/qt_text.h"
 #include "platform/os/shell.h"
 
@@ -30,11 +33,17 @@ QMessageBox::Icon IconFor(unsigned style) {
 }
 
 void ShowBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text) {
-  QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::Ok);
+  QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::Ok, DialogParent());
   box.exec();
 }
 
 }  // namespace
+
+QWidget* DialogParent() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (dynamic_cast<MainWindow*>(widget) != nullptr && widget->isVisible()) return widget;
+  return nullptr;
+}
 
 ui::Point ScreenCursor() {
   const QPoint at = QCursor::pos();
@@ -49,7 +58,10 @@ void InstallDesktopHooks(ui::Application& app) {
     return kIdOk;
   };
   app.ProcessMessagesHook = nullptr;  // the Qt loop processes events between idle passes
-  app.ShellOpenHook = [](const std::string& file) { os::ShellOpen(file); };
+  app.ShellOpenHook = [&app](const std::string& file) {
+    const std::string page = LocateHelpPage(file, QCoreApplication::applicationDirPath().toStdString(), UserCacheDir());
+    OpenHelpPage(page, os::ShellOpen, [&app](const std::string& note) { ShowBox(QMessageBox::Information, app.Title, note); });
+  };
   app.CursorPosHook = ScreenCursor;
 }
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "environment/Unit2.h"
+#include "app/Unit2.h"
 #include "frontends/qt/grid_mirror.h"
 #include "frontends/qt/qt_text.h"
 

@@ -1,14 +1,16 @@
 #include "frontends/qt/front_end.h"
 
+#include <QScreen>
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
 
 #include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "app/viewer.h"
-#include "environment/Unit2.h"
 #include "frontends/qt/editor_window.h"
 #include "frontends/qt/frame_loop.h"
+#include "frontends/qt/frame_pace.h"
 #include "frontends/qt/input_router.h"
 #include "frontends/qt/main_window.h"
 #include "frontends/qt/render_panel.h"
@@ -29,8 +31,15 @@ int TimerInterval(unsigned ms) { return static_cast<int>(std::min<unsigned>(ms, 
 FrontEnd::FrontEnd(Viewer& viewer) : viewer_(viewer), form_(FormOf(viewer)) {
   window_ = std::make_unique<MainWindow>(form_, [this](ui::MenuItem& item) { Run([&item] { item.Click(); }); });
   if (viewer.Form2) editor_ = std::make_unique<EditorWindow>(*viewer.Form2, [this](const std::function<void()>& handler) { Run(handler); });
+  window_->OnCloseRequest([this] { Run([this] { form_.FileClose.Click(); }); });
   ConnectPanel();
   ConnectInput();
+  // The logic's message processing (at the end of an idle pass, inside a long command) also paints.
+  previous_process_messages_ = viewer_.Application.ProcessMessagesHook;
+  viewer_.Application.ProcessMessagesHook = [this] {
+    if (previous_process_messages_) previous_process_messages_();
+    PaintPending();
+  };
 
   timer1_.setInterval(TimerInterval(form_.Timer1.Interval));
   connect(&timer1_, &QTimer::timeout, this, [this] {
@@ -43,6 +52,7 @@ FrontEnd::FrontEnd(Viewer& viewer) : viewer_(viewer), form_(FormOf(viewer)) {
 }
 
 FrontEnd::~FrontEnd() {
+  viewer_.Application.ProcessMessagesHook = previous_process_messages_;
   // The application-wide filter goes first, so that no event of the window being torn down reaches it.
   delete router_;
   router_ = nullptr;
@@ -94,8 +104,14 @@ void FrontEnd::Show() {
   if (finished_) return;
   window_->Sync();
   window_->show();
+  window_->PlaceFrame();
   timer1_.start();
   loop_->Start();
+}
+
+void FrontEnd::PaceToScreen(bool paced) {
+  const QScreen* screen = window_->screen();
+  loop_->SetPace(paced ? RefreshPeriod(screen != nullptr ? screen->refreshRate() : 0.0) : std::chrono::nanoseconds(0));
 }
 
 void FrontEnd::Guarded(const std::function<void()>& body) {
@@ -122,7 +138,9 @@ bool FrontEnd::IdlePass() {
   if (finished_) return true;
   bool done = true;
   window_->StoreBounds();
+  in_idle_pass_ = true;
   Guarded([&] { done = viewer_.Idle(); });
+  in_idle_pass_ = false;
   AfterEvent();
   return done;
 }
@@ -137,6 +155,17 @@ void FrontEnd::AfterEvent() {
   if (editor_) editor_->Sync();
   const int interval = TimerInterval(form_.Timer1.Interval);
   if (timer1_.interval() != interval) timer1_.setInterval(interval);
+}
+
+void FrontEnd::PaintPending() {
+  // The idle pass's own frame is painted by the loop right after the pass.
+  if (finished_ || in_idle_pass_ || form_.Closed()) return;
+  window_->Sync();
+  window_->PaintNow();
+  if (editor_) {
+    editor_->Sync();
+    if (editor_->isVisible()) editor_->repaint();
+  }
 }
 
 void FrontEnd::Finish() {

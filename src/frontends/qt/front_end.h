@@ -28,6 +28,9 @@ class FrontEnd final : public QObject {
 
   // Shows the window and starts the status timer and the idle loop (not when already finished).
   void Show();
+  // Paces the idle loop to the refresh rate of the window's screen (60 Hz when it cannot be read), or
+  // back to back when paced is false.
+  void PaceToScreen(bool paced);
 
   // Runs an event handler of the logic, then brings the widgets up to date. False when it raised an
   // error (shown by the viewer) or the front end has finished.
@@ -52,6 +55,9 @@ class FrontEnd final : public QObject {
   void Guarded(const std::function<void()>& body);
   bool IdlePass();
   void AfterEvent();
+  // Brings the widgets up to date and paints them at once, without running any input or timer:
+  // what the logic's message processing does inside a long command.
+  void PaintPending();
   void Finish();
   void ConnectPanel();
   void ConnectInput();
@@ -64,7 +70,9 @@ class FrontEnd final : public QObject {
   FrameLoop* loop_ = nullptr;
   InputRouter* router_ = nullptr;
   bool finished_ = false;
+  bool in_idle_pass_ = false;
   std::exception_ptr escaped_;
+  std::function<void()> previous_process_messages_;
 };
 
 }  // namespace qtfe

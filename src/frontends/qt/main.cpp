@@ -4,15 +4,22 @@
 #include <QTimer>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "app/viewer.h"
+#include "frontends/qt/command_line.h"
 #include "frontends/qt/desktop_hooks.h"
 #include "frontends/qt/front_end.h"
 #include "frontends/qt/main_window.h"
 #include "frontends/qt/render_panel.h"
-#include "platform/gfx/driver.h"
+#include "frontends/qt/start_folder.h"
+#include "app/version.h"
+#include "platform/gfx/driver/driver.h"
 #include "platform/gfx/opengl/opengl_device.h"
+#include "platform/gfx/vsync.h"
 #include "platform/os/clock.h"
+#include "platform/os/path.h"
 
 namespace {
 
@@ -39,7 +46,31 @@ struct FrontEndScope {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  const qtfe::CommandLine command = qtfe::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (command.What) {
+    case qtfe::CommandLine::Action::Help:
+      std::fputs(qtfe::ViewHelp().c_str(), stdout);
+      return 0;
+    case qtfe::CommandLine::Action::Version:
+      std::printf("korvel-view %s\n", KorvelVersion());
+      return 0;
+    case qtfe::CommandLine::Action::Refuse:
+      std::fputs(command.Error.c_str(), stderr);
+      return qtfe::kUsageExitCode;
+    case qtfe::CommandLine::Action::Run:
+      break;
+  }
+  // Everything from here on behaves as if the viewer had been started in the folder.
+  if (!command.StartFolder.empty() && !os::SetCurrentDir(command.StartFolder)) {
+    std::fprintf(stderr, "korvel-view: cannot enter the start folder %s\n", command.StartFolder.c_str());
+    return qtfe::kUsageExitCode;
+  }
+  if (!qtfe::HoldsScenes(".")) std::fputs(qtfe::NoScenesNote(os::GetCurrentDir()).c_str(), stderr);
+  const bool paced = gfx::VsyncWanted();
+
+  // The arguments are the viewer's own: Qt gets none of them to interpret.
+  int qt_argc = 1;
+  QApplication app(qt_argc, argv);
   // The viewer's texts are Japanese; this face has the glyphs.
   QFont font(QStringLiteral("IPAPGothic"));
   font.setPixelSize(12);
@@ -68,6 +99,7 @@ int main(int argc, char** argv) {
     if (front.Finished()) return 0;
     QObject::connect(&front, &qtfe::FrontEnd::finished, &app, &QCoreApplication::quit);
     front.Show();
+    front.PaceToScreen(paced);
     QApplication::exec();
     if (front.EscapedException()) std::rethrow_exception(front.EscapedException());
   } catch (const std::exception& e) {

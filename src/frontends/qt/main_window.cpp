@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/Unit1.h"
 #include "frontends/qt/debug_panel.h"
@@ -29,7 +31,12 @@ MainWindow::MainWindow(TForm1& form, MenuMirror::ClickHandler on_menu_click)
 
   menu_ = new MenuMirror(form.MainMenu1, *menuBar(), std::move(on_menu_click));
 
+  place_timer_.setInterval(kPlaceInterval);
+  connect(&place_timer_, &QTimer::timeout, this, [this] { PlaceFrameOnceKnown(); });
+
   if (!form.Resizable) layout()->setSizeConstraint(QLayout::SetFixedSize);
+  // The form's position is that of the window's outer frame: the window manager is asked to put its
+  // frame's top left corner there, whatever the frame's size.
   move(form.Left, form.Top);
   title_ = form.Caption;
   setWindowTitle(ToQString(title_));
@@ -51,6 +58,12 @@ void MainWindow::Sync() {
   menu_->Sync();
 }
 
+void MainWindow::PaintNow() {
+  repaint();
+  // It floats over the rendering panel's own window, so the window's paint does not reach it.
+  debug_->repaint();
+}
+
 void MainWindow::StoreBounds() {
   if (!isVisible()) return;
   const QRect frame = frameGeometry();
@@ -59,11 +72,30 @@ void MainWindow::StoreBounds() {
   form_.ClientHeight = ClientArea()->height();
 }
 
+void MainWindow::PlaceFrame() {
+  place_tries_ = kPlaceTries;
+  place_timer_.start();
+}
+
+void MainWindow::PlaceFrameOnceKnown() {
+  const QWindow* handle = windowHandle();
+  const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
+  if (!frame.isNull()) {
+    place_timer_.stop();
+    if (frameGeometry().topLeft() != QPoint(form_.Left, form_.Top))
+      windowHandle()->setPosition(form_.Left + frame.left(), form_.Top + frame.top());
+  } else if (--place_tries_ <= 0) {
+    place_timer_.stop();  // no frame: the client area already stands there
+  }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (form_.Closed())
+  if (form_.Closed()) {
     event->accept();
-  else
-    event->ignore();
+    return;
+  }
+  event->ignore();
+  if (on_close_request_) QTimer::singleShot(0, this, on_close_request_);
 }
 
 }  // namespace qtfe

@@ -2,7 +2,9 @@
 // The main window, mirroring TForm1: title, fixed client area, rendering panel, status bar, debug
 // panel and menu bar. It shows the components; the front end feeds their events.
 #include <QMainWindow>
+#include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "frontends/qt/menu_mirror.h"
@@ -21,10 +23,19 @@ class MainWindow final : public QMainWindow {
 
   // Copies what changed in the components since the last call; cheap when nothing did.
   void Sync();
+  // Paints the window now, the debug panel over the rendering panel included.
+  void PaintNow();
   // Writes the window's outer rectangle on the screen and its client size into the form, as the
   // window system keeps a form's bounds: the logic maps the screen cursor with them. Nothing while
   // the window is hidden (the form keeps its design bounds until the window shows).
   void StoreBounds();
+  // Puts the window's outer frame at the form's Left and Top once it is shown. The window is shown
+  // with its client area there; when a window manager has framed it (which it reports a moment
+  // later), the window moves by the frame's top and left borders.
+  void PlaceFrame();
+
+  // What a close request of the window manager (a close box, Alt+F4) runs while the form is open.
+  void OnCloseRequest(std::function<void()> handler) { on_close_request_ = std::move(handler); }
 
   TForm1& Form() const { return form_; }
   QWidget* ClientArea() const { return centralWidget(); }
@@ -34,8 +45,8 @@ class MainWindow final : public QMainWindow {
   MenuMirror* Menu() const { return menu_; }
 
  protected:
-  // The window system's close request is refused while the form is open: the form closes only
-  // through its own command.
+  // The window manager's close request, while the form is open, is refused here and runs the form's
+  // own close command from the event loop instead, which closes the window in its turn.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -46,6 +57,12 @@ class MainWindow final : public QMainWindow {
   MenuMirror* menu_;
   std::string title_;
   std::uint64_t presents_;
+  std::function<void()> on_close_request_;
+  // Looks for the window manager's frame every kPlaceInterval ms, kPlaceTries times at most.
+  static constexpr int kPlaceInterval = 20, kPlaceTries = 100;
+  void PlaceFrameOnceKnown();
+  QTimer place_timer_;
+  int place_tries_ = 0;
 };
 
 }  // namespace qtfe

@@ -69,54 +69,47 @@ struct PresentParameters {
 // Clear flags.
 inline constexpr unsigned kClearTarget = 1, kClearZBuffer = 2, kClearStencil = 4;
 
-enum class TransformType : std::uint32_t { View = 2, Projection = 3, World = 256 };
+enum class TransformType : std::uint32_t { View, Projection, World };
 
+// The states a draw depends on. Each is a slot of its own, numbered from 0 up to kRenderStateCount.
 enum class RenderState : std::uint32_t {
-  ZEnable = 7,
-  ZWriteEnable = 14,
-  SrcBlend = 19,
-  DestBlend = 20,
-  CullMode = 22,
-  DitherEnable = 26,
-  AlphaBlendEnable = 27,
-  SpecularEnable = 29,
-  Lighting = 137,
+  ZEnable,
+  ZWriteEnable,
+  SrcBlend,
+  DestBlend,
+  CullMode,
+  DitherEnable,
+  AlphaBlendEnable,
+  SpecularEnable,
+  Lighting,
 };
-inline constexpr int kRenderStateCount = 138;
+inline constexpr int kRenderStateCount = 9;
 
+// Values of SrcBlend and DestBlend.
 enum Blend : std::uint32_t {
   kBlendZero = 1,
-  kBlendOne = 2,
-  kBlendSrcColor = 3,
-  kBlendInvSrcColor = 4,
-  kBlendSrcAlpha = 5,
-  kBlendInvSrcAlpha = 6,
-  kBlendDestAlpha = 7,
-  kBlendInvDestAlpha = 8,
-  kBlendDestColor = 9,
-  kBlendInvDestColor = 10,
+  kBlendOne,
+  kBlendSrcColor,
+  kBlendInvSrcColor,
+  kBlendSrcAlpha,
+  kBlendInvSrcAlpha,
+  kBlendDestAlpha,
+  kBlendInvDestAlpha,
+  kBlendDestColor,
+  kBlendInvDestColor,
 };
 
-enum Cull : std::uint32_t { kCullNone = 1, kCullClockwise = 2, kCullCounterClockwise = 3 };
+// Values of CullMode: which winding on the screen is dropped.
+enum Cull : std::uint32_t { kCullNone = 1, kCullClockwise, kCullCounterClockwise };
 
-enum class TextureStageState : std::uint32_t {
-  ColorOp = 1,
-  ColorArg1 = 2,
-  ColorArg2 = 3,
-  AlphaOp = 4,
-  AlphaArg1 = 5,
-  AlphaArg2 = 6,
-};
-inline constexpr int kTextureStageStateCount = 7;
+enum class TextureStageState : std::uint32_t { ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1, AlphaArg2 };
+inline constexpr int kTextureStageStateCount = 6;
 
-enum TextureOp : std::uint32_t {
-  kTopDisable = 1,
-  kTopSelectArg1 = 2,
-  kTopSelectArg2 = 3,
-  kTopModulate = 4,
-};
+// Values of ColorOp and AlphaOp.
+enum TextureOp : std::uint32_t { kTopDisable = 1, kTopSelectArg1, kTopSelectArg2, kTopModulate };
 
-enum TextureArg : std::uint32_t { kTaDiffuse = 0, kTaCurrent = 1, kTaTexture = 2 };
+// Values of the colour and alpha arguments.
+enum TextureArg : std::uint32_t { kTaDiffuse, kTaCurrent, kTaTexture };
 
 enum class PrimitiveType : std::uint32_t { TriangleList = 4, TriangleStrip = 5, TriangleFan = 6 };
 

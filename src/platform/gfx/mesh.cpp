@@ -54,7 +54,6 @@ std::unique_ptr<Mesh> Mesh::Create(Device& device, MeshData data, std::string* e
   const std::size_t vertex_count = data.Vertices.size(), index_count = data.Indices.size();
   if (vertex_count == 0 || index_count == 0) return fail("the mesh has no faces");
   if (vertex_count > kMaxMeshVertices) return fail("more than 65535 vertices");
-  if (index_count > kMaxMeshIndices) return fail("more than 65535 indices (21845 faces)");
   if (index_count % 3 != 0 || data.FaceMaterials.size() != index_count / 3) return fail("inconsistent face lists");
   for (std::uint32_t i : data.Indices)
     if (i >= vertex_count) return fail("an index past the vertices");

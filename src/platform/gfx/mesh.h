@@ -1,6 +1,6 @@
 #pragma once
 // The mesh container: 32-byte vertices (position, normal, one texture coordinate pair) and 16-bit
-// indices in device buffers, faces sorted by material so that each material's faces are one subset,
+// indices (vertex numbers; their count is not limited) in device buffers, faces sorted by material so that each material's faces are one subset,
 // point representatives for normals that do not show seams, and drawing by subset.
 #include <cstdint>
 #include <memory>
@@ -35,12 +35,11 @@ struct MeshData {
 };
 
 inline constexpr std::size_t kMaxMeshVertices = 65535;  // 16-bit indices
-inline constexpr std::size_t kMaxMeshIndices = 65535;
 
 class Mesh {
  public:
-  // The mesh on the device; nothing, with the reason in error, when the data does not fit 16-bit
-  // indices or is inconsistent (an index past the vertices, a face without a material entry).
+  // The mesh on the device, with every face whatever their number; nothing, with the reason in error,
+  // when its vertices do not fit 16-bit indices or the data is inconsistent (an index past the vertices, a face without a material entry).
   static std::unique_ptr<Mesh> Create(Device& device, MeshData data, std::string* error);
 
   std::shared_ptr<VertexBuffer> Vertices() const { return vertices_; }

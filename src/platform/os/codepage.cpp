@@ -218,6 +218,19 @@ std::string SystemToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::optional<std::string> SystemToUtf8Exact(std::string_view bytes) {
+  // Code page 932 has no code for U+FFFD, so a replacement in the result marks a failed sequence.
+  std::string out = SystemToUtf8(bytes);
+  if (out.find(kReplacement) != std::string::npos) return std::nullopt;
+  return out;
+}
+
+std::string FileNameToUtf8(std::string_view bytes) {
+  return IsValidUtf8(bytes) ? std::string(bytes) : SystemToUtf8(bytes);
+}
+
+bool IsSystemLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
 std::optional<std::string> Utf8ToSystem(std::string_view utf8) {
   if (!IsValidUtf8(utf8)) return std::nullopt;
   Converter cd("CP932", "UTF-8");
@@ -243,6 +256,11 @@ SystemText SystemText::FromUtf8(std::string utf8) {
 std::string SystemText::Bytes() const {
   if (has_original_) return original_;
   return EncodeLossy(utf8_);
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return text.substr(0, kMark.size()) == kMark ? text.substr(kMark.size()) : text;
 }
 
 }  // namespace os

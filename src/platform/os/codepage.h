@@ -11,6 +11,17 @@ namespace os {
 // each byte, so damaged text still shows and never fails.
 std::string SystemToUtf8(std::string_view bytes);
 
+// The code page 932 bytes decoded to UTF-8; nothing when some sequence does not decode.
+std::optional<std::string> SystemToUtf8Exact(std::string_view bytes);
+
+// A name as this system's file system holds it, for showing: as it is when it is UTF-8 (this
+// system's own names), else decoded as code page 932 (a name copied from Windows unconverted).
+std::string FileNameToUtf8(std::string_view bytes);
+
+// True for the first byte of a two-byte code page 932 character; its second byte may be any of
+// 0x40 .. 0xFC, "\" (0x5C) included.
+bool IsSystemLeadByte(unsigned char byte);
+
 // Encodes UTF-8 text to code page 932; nothing when a character has no code there or the UTF-8 is invalid.
 std::optional<std::string> Utf8ToSystem(std::string_view utf8);
 
@@ -24,6 +35,10 @@ struct Utf16Text {
 std::optional<Utf16Text> Utf16ToSystem(std::string_view bytes);
 // Code page 932 text as UTF-16 with a byte-order mark; nothing when it does not convert.
 std::optional<std::string> SystemToUtf16(std::string_view bytes, bool big_endian);
+
+// The text after a UTF-8 byte-order mark, which Windows editors put before the first line; the text
+// itself when it has none.
+std::string_view WithoutByteOrderMark(std::string_view text);
 
 // Keeps the bytes that a text was read from, so that text which nobody edited is written back as read,
 // even where decoding and encoding again would not give the same bytes.

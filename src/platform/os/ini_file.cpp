@@ -56,7 +56,7 @@ Location Find(std::string_view text, std::string_view section, std::string_view 
   bool inside = false;
   std::size_t pos = 0;
   // A byte-order mark some editors put first is not part of the first line's text.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
+  pos = text.size() - WithoutByteOrderMark(text).size();
   while (pos < text.size()) {
     Line line;
     line.begin = pos;

@@ -5,20 +5,14 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/os/codepage.h"
+
 namespace fs = std::filesystem;
 
 namespace os {
 namespace {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
 
 // True when something (a dangling link included) exists under that name.
 bool NameExists(const std::string& path) {
@@ -42,21 +36,69 @@ std::optional<std::string> FindCaseBlind(const std::string& folder, std::string_
   return best;
 }
 
-}  // namespace
+// How long the part of path is that names the current directory: the whole directory followed by a
+// separator or the end of the path; 0 when the path does not start with it.
+std::size_t StartFolderLength(std::string_view path) {
+  const std::string cwd = GetCurrentDir();
+  if (cwd.empty() || cwd == "/" || path.substr(0, cwd.size()) != cwd) return 0;
+  if (path.size() == cwd.size() || path[cwd.size()] == '\\' || path[cwd.size()] == '/') return cwd.size();
+  return 0;
+}
 
-std::string NativePath(std::string_view path) {
-  std::string out;
-  out.reserve(path.size());
-  for (char c : path) {
-    const bool separator = c == '\\' || c == '/';
-    if (separator) {
-      if (!out.empty() && out.back() == '/') continue;
-      out.push_back('/');
+bool IsSystemTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
+
+// Appends the scene's part of a path to out with its separators turned into this system's.
+void AppendScenePart(std::string& out, std::string_view part) {
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    const char c = part[i];
+    if (IsSystemLeadByte(static_cast<unsigned char>(c)) && i + 1 < part.size() &&
+        IsSystemTrailByte(static_cast<unsigned char>(part[i + 1]))) {
+      out.push_back(c);
+      out.push_back(part[++i]);
+    } else if (c == '\\' || c == '/') {
+      if (out.empty() || out.back() != '/') out.push_back('/');
     } else {
       out.push_back(c);
     }
   }
+}
+
+// The entry of folder that stands for a component of the scene's part: the name as written, the
+// same name in UTF-8, then a case-blind match of either.
+std::optional<std::string> FindComponent(const std::string& folder, std::string_view part) {
+  std::vector<std::string> names{std::string(part)};
+  if (std::optional<std::string> utf8 = SystemToUtf8Exact(part); utf8 && *utf8 != part) names.push_back(*utf8);
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  for (const std::string& name : names)
+    if (NameExists(prefix + name)) return name;
+  for (const std::string& name : names)
+    if (std::optional<std::string> match = FindCaseBlind(folder, name)) return match;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string NativePath(std::string_view path) {
+  const std::size_t start = StartFolderLength(path);
+  std::string out(path.substr(0, start));
+  out.reserve(path.size());
+  AppendScenePart(out, path.substr(start));
   return out;
+}
+
+std::string DisplayPath(std::string_view path) {
+  const std::size_t start = StartFolderLength(path);
+  std::string scene_part;
+  AppendScenePart(scene_part, path.substr(start));
+  return FileNameToUtf8(path.substr(0, start)) + SystemToUtf8(scene_part);
 }
 
 std::string ResolvePath(std::string_view path) {
@@ -90,13 +132,7 @@ std::string ResolvePath(std::string_view path) {
       result.append(part);
       continue;
     }
-    std::string exact = result;
-    exact.append(part);
-    if (NameExists(exact)) {
-      result = std::move(exact);
-      continue;
-    }
-    if (std::optional<std::string> match = FindCaseBlind(folder, part)) {
+    if (std::optional<std::string> match = FindComponent(folder, part)) {
       result.append(*match);
     } else {
       result.append(part);

@@ -7,13 +7,24 @@
 namespace os {
 
 // The path with "\" and "/" both read as separators, written with this system's separator, and
-// repeated separators collapsed into one. Nothing is looked up on disk.
+// repeated separators collapsed into one. Only the scene's part of the path is read so: a path that
+// starts with the current directory (the start folder the viewer builds its paths on) keeps that
+// folder's name byte for byte, whatever bytes it holds. The scene's part is code page 932 text: the
+// second byte of a two-byte character is never a separator, even where it is "\".
 std::string NativePath(std::string_view path);
 
-// NativePath, and when that does not exist as written, each component matched against the entries of
-// its folder without regard to ASCII letter case ("DIR10\Model.X" opens "dir10/model.x"). An exact
-// match wins over a case-blind one. When no match exists the NativePath form is returned.
+// NativePath, and when that does not exist as written, each component of the scene's part looked up
+// in turn as written, as the same name in UTF-8 (copies made on Linux rename files so), and then
+// matched against the entries of its folder without regard to ASCII letter case ("DIR10\Model.X"
+// opens "dir10/model.x"). When no match exists the NativePath form is returned.
 std::string ResolvePath(std::string_view path);
+
+// NativePath for messages, in UTF-8: the start folder's name as this system holds it, the scene's
+// part decoded from code page 932.
+std::string DisplayPath(std::string_view path);
+
+// Whether the two names are equal without regard to ASCII letter case.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // The process's current directory, without a trailing separator (except for the root).
 std::string GetCurrentDir();

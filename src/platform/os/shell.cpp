@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,6 +56,25 @@ bool ShellOpen(std::string_view file) {
         written = ::write(report[1], &err, sizeof err);
       } while (written < 0 && errno == EINTR);
       ::_exit(127);
+    }
+    // A handler that fails, fails at once: watch it for a moment and report a failing exit.
+    constexpr int kStepMs = 20;
+    for (int waited_ms = 0; waited_ms < kShellOpenGraceMs; waited_ms += kStepMs) {
+      int handler_status = 0;
+      const pid_t done = ::waitpid(handler, &handler_status, WNOHANG);
+      if (done == handler) {
+        if (!(WIFEXITED(handler_status) && WEXITSTATUS(handler_status) == 0)) {
+          const int failed = -1;
+          ssize_t written;
+          do {
+            written = ::write(report[1], &failed, sizeof failed);
+          } while (written < 0 && errno == EINTR);
+        }
+        break;
+      }
+      if (done < 0 && errno != EINTR) break;
+      const timespec step{0, kStepMs * 1000000L};
+      ::nanosleep(&step, nullptr);
     }
     ::_exit(0);
   }

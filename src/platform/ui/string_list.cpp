@@ -40,12 +40,12 @@ std::string StringList::Text() const {
 
 void StringList::LoadFromFile(std::string_view path, std::uint64_t limit, int max_lines) {
   auto bytes = os::ReadWholeFile(path, limit);
-  if (!bytes) throw FileOpenError(os::SystemToUtf8(os::NativePath(path)));
-  SetText(*bytes, max_lines);
+  if (!bytes) throw FileOpenError(os::DisplayPath(path));
+  SetText(os::WithoutByteOrderMark(*bytes), max_lines);
 }
 
 void StringList::SaveToFile(std::string_view path, std::string_view root, os::WriteFallback fallback) const {
-  if (!os::WriteInside(root, path, Text(), fallback)) throw FileCreateError(os::SystemToUtf8(os::NativePath(path)));
+  if (!os::WriteInside(root, path, Text(), fallback)) throw FileCreateError(os::DisplayPath(path));
 }
 
 const std::string& StringList::Get(int index) const {

@@ -22,7 +22,8 @@ class StringList {
   // CR LF after every line, the last included, then Rest() as it is.
   std::string Text() const;
 
-  // FileOpenError when the file cannot be read or is longer than limit bytes. max_lines as for SetText.
+  // FileOpenError when the file cannot be read or is longer than limit bytes. A UTF-8 byte-order mark
+  // before the first line is not part of its text. max_lines as for SetText.
   void LoadFromFile(std::string_view path, std::uint64_t limit = os::kMaxReadBytes, int max_lines = kAllLines);
   // FileCreateError when it cannot be written; the file is replaced whole or not at all. The file
   // must lie inside root, as os::WriteInside checks.

@@ -71,7 +71,7 @@ std::unique_ptr<EglContext> EglContext::Create(bool x11) {
   return nullptr;
 }
 
-bool EglContext::AttachWindow(std::uintptr_t window) {
+bool EglContext::AttachWindow(std::uintptr_t window, int swap_interval) {
   if (!x11_ || surface_ != EGL_NO_SURFACE || window == 0) return false;
   // The X11 platform takes a pointer to the window id.
   unsigned long native = window;
@@ -83,8 +83,16 @@ bool EglContext::AttachWindow(std::uintptr_t window) {
     return false;
   }
   surface_ = surface;
-  eglSwapInterval(display_, 0);  // presenting must not wait for the screen
+  eglSwapInterval(display_, swap_interval);
   return true;
+}
+
+std::pair<int, int> EglContext::WindowSize() const {
+  EGLint width = 0, height = 0;
+  if (surface_ == EGL_NO_SURFACE || eglQuerySurface(display_, surface_, EGL_WIDTH, &width) != EGL_TRUE ||
+      eglQuerySurface(display_, surface_, EGL_HEIGHT, &height) != EGL_TRUE)
+    return {0, 0};
+  return {width, height};
 }
 
 EglContext::~EglContext() {

@@ -5,6 +5,7 @@
 // Failing to make one is an answer, not an error: Create returns nothing.
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/gfx/opengl/gl.h"
 
@@ -25,7 +26,10 @@ class EglContext {
   bool OnX11() const { return x11_; }
   // Presents from now on into the X11 window (an X11 window id). False where EGL cannot draw there;
   // the context is then as it was.
-  bool AttachWindow(std::uintptr_t window);
+  // swap_interval: the screen refreshes each present waits for (0: none).
+  bool AttachWindow(std::uintptr_t window, int swap_interval);
+  // The attached window's size in pixels of the screen; 0 x 0 without one.
+  std::pair<int, int> WindowSize() const;
   bool HasWindow() const { return surface_ != EGL_NO_SURFACE; }
   // Shows the window's back buffer. False when that failed (a lost context among the reasons).
   bool SwapBuffers();

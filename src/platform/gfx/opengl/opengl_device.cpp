@@ -9,7 +9,8 @@
 #include "platform/gfx/opengl/render_target.h"
 #include "platform/gfx/opengl/resource_cache.h"
 #include "platform/gfx/opengl/shaders.h"
-#include "platform/gfx/reference/draw_call.h"
+#include "platform/gfx/pipeline/draw_call.h"
+#include "platform/gfx/vsync.h"
 #include "platform/gfx/vertex_format.h"
 
 namespace gfx {
@@ -189,10 +190,13 @@ bool OpenGLDevice::Present() {
   // after that. Where EGL cannot draw into it, it gets the pictures instead.
   if (context_->OnX11() && !context_->HasWindow() && !window_refused_) {
     const std::uintptr_t window = params_.DeviceWindow != nullptr ? params_.DeviceWindow->NativeWindow() : 0;
-    if (window != 0 && !context_->AttachWindow(window)) window_refused_ = true;
+    if (window != 0 && !context_->AttachWindow(window, VsyncWanted() ? 1 : 0))
+      window_refused_ = true;
   }
   if (context_->HasWindow()) {
-    target_->ShowInWindow();
+    // The window may be larger than the back buffer (a scaled desktop): the picture fills it.
+    const auto [window_width, window_height] = context_->WindowSize();
+    target_->ShowInWindow(window_width, window_height);
     if (!context_->SwapBuffers()) lost_ = eglGetError() == EGL_CONTEXT_LOST;
   } else if (params_.DeviceWindow != nullptr) {
     params_.DeviceWindow->ShowFrame(BackBuffer());
@@ -286,14 +290,14 @@ bool OpenGLDevice::DrawIndexedPrimitive(PrimitiveType type, unsigned min_index, 
 
 bool OpenGLDevice::DrawOnGpu(bool indexed, PrimitiveType type, unsigned first, unsigned primitive_count) {
   const DeviceState& s = state_;
-  const unsigned vertex_count = reference::VerticesOf(type, primitive_count);
+  const unsigned vertex_count = pipeline::VerticesOf(type, primitive_count);
   if (vertex_count == 0) return false;
   unsigned low = 0, high = 0;
   if (indexed) {
-    if (!reference::IndexRange(s, type, first, primitive_count, low, high)) return false;
+    if (!pipeline::IndexRange(s, type, first, primitive_count, low, high)) return false;
     if (s.BaseVertex + low < s.BaseVertex) return false;  // overflow
-    if (!reference::StreamHolds(s, s.BaseVertex + low, high - low + 1)) return false;
-  } else if (!reference::StreamHolds(s, first, vertex_count)) {
+    if (!pipeline::StreamHolds(s, s.BaseVertex + low, high - low + 1)) return false;
+  } else if (!pipeline::StreamHolds(s, first, vertex_count)) {
     return false;
   }
   const VertexLayout layout = LayoutOf(s.Fvf);
@@ -319,13 +323,13 @@ bool OpenGLDevice::DrawOnGpu(bool indexed, PrimitiveType type, unsigned first, u
 }
 
 bool OpenGLDevice::DrawProcessed(bool indexed, PrimitiveType type, unsigned first, unsigned primitive_count) {
-  const bool ok = indexed ? reference::ProcessIndexedDraw(state_, type, first, primitive_count, batch_, corners_)
-                          : reference::ProcessDraw(state_, type, first, primitive_count, batch_, corners_);
+  const bool ok = indexed ? pipeline::ProcessIndexedDraw(state_, type, first, primitive_count, batch_, corners_)
+                          : pipeline::ProcessDraw(state_, type, first, primitive_count, batch_, corners_);
   if (!ok) return false;
   processed_.resize(corners_.size() * kProcessedFloats);
   float* out = processed_.data();
   for (const unsigned corner : corners_) {
-    const reference::ClipVertex& c = batch_.Vertices[corner];
+    const pipeline::ClipVertex& c = batch_.Vertices[corner];
     // Screen vertices carry 1 / w as the shader expects rhw.
     const ProcessedVertex v{c.x, c.y, c.z, batch_.Screen ? 1.0f / c.w : c.w, c.r, c.g, c.b, c.a, c.sr, c.sg, c.sb,
                             0.0f, c.u, c.v};

@@ -1,14 +1,14 @@
 #pragma once
 // The hardware device: the device interface on OpenGL 3.3 core, drawing the same pictures as the
 // reference device. With GPU vertex processing one shader program transforms and lights the
-// vertices; with CPU vertex processing the reference device's vertex stage does that work and the
+// vertices; with CPU vertex processing the shared vertex stage does that work and the
 // GPU gets transformed, lit vertices. It draws into its own frame buffer; Present shows it in the
 // device window's X11 window where EGL can draw there, else hands the window the read-back picture.
 #include <memory>
 #include <vector>
 
 #include "platform/gfx/device_base.h"
-#include "platform/gfx/reference/vertex_stage.h"
+#include "platform/gfx/pipeline/vertex_stage.h"
 
 namespace gfx {
 
@@ -58,7 +58,7 @@ class OpenGLDevice final : public DeviceBase {
   void ReleaseObjects();
   // Sets the pixel states and the program's uniforms for a draw of the current state.
   void PrepareDraw(opengl::VertexInput input);
-  // Draws through the reference device's vertex stage: the CPU transforms and lights.
+  // Draws through the shared vertex stage: the CPU transforms and lights.
   bool DrawProcessed(bool indexed, PrimitiveType type, unsigned first, unsigned primitive_count);
   bool DrawOnGpu(bool indexed, PrimitiveType type, unsigned first, unsigned primitive_count);
 
@@ -72,7 +72,7 @@ class OpenGLDevice final : public DeviceBase {
   std::unique_ptr<opengl::RenderTarget> target_;
   std::unique_ptr<opengl::ResourceCache> cache_;
   unsigned vertex_array_ = 0;
-  reference::VertexBatch batch_;   // reused between draws
+  pipeline::VertexBatch batch_;   // reused between draws
   std::vector<unsigned> corners_;  // reused between draws
   std::vector<float> processed_;   // reused between draws
   mutable Image back_buffer_;

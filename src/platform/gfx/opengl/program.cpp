@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/gfx/reference/vertex_stage.h"
+#include "platform/gfx/pipeline/vertex_stage.h"
 
 namespace gfx::opengl {
 
@@ -101,7 +101,7 @@ void Program::SetLighting(const DeviceState& s) {
   glUniformMatrix4fv(world_, 1, GL_FALSE, &s.World.m[0][0]);
   glUniformMatrix4fv(world_view_projection_, 1, GL_FALSE, &world_view_projection.m[0][0]);
   glUniform1i(lighting_, s.Get(RenderState::Lighting) != 0);
-  const Vec3 eye = reference::EyeFromView(s.View);
+  const Vec3 eye = pipeline::EyeFromView(s.View);
   glUniform3f(eye_, eye.x, eye.y, eye.z);
   GLint count = 0;
   for (unsigned i = 0; i < kMaxLights; ++i) {

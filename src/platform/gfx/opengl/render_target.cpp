@@ -53,10 +53,13 @@ void RenderTarget::ReadInto(Image& image) {
   glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.Pixels.data());
 }
 
-void RenderTarget::ShowInWindow() {
+void RenderTarget::ShowInWindow(int window_width, int window_height) {
+  const int to_width = window_width > 0 ? window_width : width_;
+  const int to_height = window_height > 0 ? window_height : height_;
+  const bool scaled = to_width != width_ || to_height != height_;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, height_, width_, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, width_, height_, 0, to_height, to_width, 0, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
   Bind();
 }
 

@@ -22,8 +22,9 @@ class RenderTarget {
   void Clear(bool colour, std::uint32_t argb, bool depth, float z);
   // The colour buffer as a picture.
   void ReadInto(Image& image);
-  // Copies the picture into the current window's back buffer, upright.
-  void ShowInWindow();
+  // Copies the picture into the current window's back buffer of the given size, upright and scaled to
+  // fill it (a size of 0 keeps the picture's own).
+  void ShowInWindow(int window_width, int window_height);
 
  private:
   RenderTarget(int width, int height) : width_(width), height_(height) {}

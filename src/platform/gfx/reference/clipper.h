@@ -3,9 +3,11 @@
 // around the viewport, so that what reaches the rasteriser has w > 0 and bounded screen coordinates.
 #include <array>
 
-#include "platform/gfx/reference/vertex_stage.h"
+#include "platform/gfx/pipeline/vertex_stage.h"
 
 namespace gfx::reference {
+
+using pipeline::ClipVertex;
 
 // Screen coordinates may reach this many viewport half-sizes from the centre before x and y are clipped.
 inline constexpr float kGuardBand = 8.0f;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/gfx/reference/span.h"
+#include "platform/gfx/reference/triangle_setup.h"
 
 namespace gfx::reference {
 
@@ -33,13 +33,11 @@ Edge MakeEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1
 
 }  // namespace
 
-void RasterizeTriangle(const RenderTarget& target, const PixelState& state, const RasterVertex& in0,
-                       const RasterVertex& in1, const RasterVertex& in2, int first_row, int last_row) {
-  Image& color = *target.Color;
-  const int width = color.Width, height = color.Height;
+bool SetUpTriangle(int width, int height, const PixelState& state, const RasterVertex& in0, const RasterVertex& in1,
+                   const RasterVertex& in2, TriangleSetup& out) {
   const RasterVertex* v[3] = {&in0, &in1, &in2};
   for (const RasterVertex* p : v)
-    if (!std::isfinite(p->x) || !std::isfinite(p->y) || std::abs(p->x) > 1e6f || std::abs(p->y) > 1e6f) return;
+    if (!std::isfinite(p->x) || !std::isfinite(p->y) || std::abs(p->x) > 1e6f || std::abs(p->y) > 1e6f) return false;
 
   // To the nearest sub-pixel (the coordinates are bounded above, so the conversion is defined).
   auto to_fixed = [](float c) {
@@ -50,7 +48,7 @@ void RasterizeTriangle(const RenderTarget& target, const PixelState& state, cons
   std::int64_t fx[3], fy[3];
   for (int i = 0; i < 3; ++i) fx[i] = to_fixed(v[i]->x), fy[i] = to_fixed(v[i]->y);
   std::int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
-  if (area == 0) return;
+  if (area == 0) return false;
   if (area < 0) {  // make the winding clockwise on the screen, where the inside is E >= 0
     std::swap(v[1], v[2]);
     std::swap(fx[1], fx[2]);
@@ -60,11 +58,9 @@ void RasterizeTriangle(const RenderTarget& target, const PixelState& state, cons
   // Pixels whose centres lie inside the bounding box and the viewport.
   const std::int64_t min_x = std::max<std::int64_t>(0, FloorDiv(std::min({fx[0], fx[1], fx[2]}) + kSub - 1, kSub));
   const std::int64_t max_x = std::min<std::int64_t>(width - 1, FloorDiv(std::max({fx[0], fx[1], fx[2]}), kSub));
-  const std::int64_t min_y = std::max<std::int64_t>(
-      std::max(0, first_row), FloorDiv(std::min({fy[0], fy[1], fy[2]}) + kSub - 1, kSub));
-  const std::int64_t max_y =
-      std::min<std::int64_t>(std::min(height, last_row) - 1, FloorDiv(std::max({fy[0], fy[1], fy[2]}), kSub));
-  if (min_x > max_x || min_y > max_y) return;
+  const std::int64_t min_y = std::max<std::int64_t>(0, FloorDiv(std::min({fy[0], fy[1], fy[2]}) + kSub - 1, kSub));
+  const std::int64_t max_y = std::min<std::int64_t>(height - 1, FloorDiv(std::max({fy[0], fy[1], fy[2]}), kSub));
+  if (min_x > max_x || min_y > max_y) return false;
 
   const Edge e[3] = {MakeEdge(fx[0], fy[0], fx[1], fy[1]), MakeEdge(fx[1], fy[1], fx[2], fy[2]),
                      MakeEdge(fx[2], fy[2], fx[0], fy[0])};
@@ -72,7 +68,7 @@ void RasterizeTriangle(const RenderTarget& target, const PixelState& state, cons
   // Attribute planes in screen space: q(x, y) = q0 + gx (x - x0) + gy (y - y0).
   const double min_rhw = std::min({v[0]->rhw, v[1]->rhw, v[2]->rhw});
   const double max_rhw = std::max({v[0]->rhw, v[1]->rhw, v[2]->rhw});
-  // From the whole triangle, not the part in this band, so that every band shades it alike.
+  // From the whole triangle, not the part in one band, so that every band shades it alike.
   const double extent = static_cast<double>(
       std::max(std::max({fx[0], fx[1], fx[2]}) - std::min({fx[0], fx[1], fx[2]}),
                std::max({fy[0], fy[1], fy[2]}) - std::min({fy[0], fy[1], fy[2]})) / kSub + 1);
@@ -89,9 +85,11 @@ void RasterizeTriangle(const RenderTarget& target, const PixelState& state, cons
   const double ax = static_cast<double>(v[1]->x) - x0, ay = static_cast<double>(v[1]->y) - y0;
   const double bx = static_cast<double>(v[2]->x) - x0, by = static_cast<double>(v[2]->y) - y0;
   const double det = ax * by - bx * ay;
-  if (det == 0.0) return;
+  if (det == 0.0) return false;
   const double inverse_det = 1.0 / det;
-  double origin[kAttributes], gx[kAttributes], gy[kAttributes];
+  double* origin = out.origin;
+  double* gx = out.gx;
+  double* gy = out.gy;
   for (int k = 0; k < kAttributes; ++k) {
     const double d1 = static_cast<double>(q[1][k]) - q[0][k], d2 = static_cast<double>(q[2][k]) - q[0][k];
     gx[k] = (d1 * by - d2 * ay) * inverse_det;
@@ -100,13 +98,26 @@ void RasterizeTriangle(const RenderTarget& target, const PixelState& state, cons
   }
 
   const bool textured = state.Texture != nullptr && !state.Texture->Empty();
-  const SpanShader shade = PickSpanShader(ShaderKeyFor(state, textured, perspective));
-  Span span;
-  for (int k = 0; k < kAttributes; ++k) span.step[k] = static_cast<float>(gx[k]);
+  out.shade = PickSpanShader(ShaderKeyFor(state, textured, perspective));
+  for (int k = 0; k < kAttributes; ++k) out.step[k] = static_cast<float>(gx[k]);
+  for (int i = 0; i < 3; ++i) out.a[i] = e[i].a, out.b[i] = e[i].b, out.c[i] = e[i].c;
+  out.min_x = static_cast<int>(min_x), out.max_x = static_cast<int>(max_x);
+  out.min_y = static_cast<int>(min_y), out.max_y = static_cast<int>(max_y);
+  return true;
+}
 
+void RasterizeRows(const RenderTarget& target, const PixelState& state, const TriangleSetup& setup, int first_row,
+                   int last_row) {
+  Image& color = *target.Color;
+  const std::int64_t width = color.Width;
+  const std::int64_t min_x = setup.min_x, max_x = setup.max_x;
+  const std::int64_t min_y = std::max(setup.min_y, first_row), max_y = std::min(setup.max_y, last_row - 1);
+  if (min_y > max_y) return;
+  Span span;
+  std::copy(setup.step, setup.step + kAttributes, span.step);
   std::int64_t row_e[3];
-  for (int i = 0; i < 3; ++i) row_e[i] = e[i].a * (min_x * kSub) + e[i].b * (min_y * kSub) + e[i].c;
-  const std::int64_t step_e[3] = {e[0].a * kSub, e[1].a * kSub, e[2].a * kSub};
+  for (int i = 0; i < 3; ++i) row_e[i] = setup.a[i] * (min_x * kSub) + setup.b[i] * (min_y * kSub) + setup.c[i];
+  const std::int64_t step_e[3] = {setup.a[0] * kSub, setup.a[1] * kSub, setup.a[2] * kSub};
   for (std::int64_t py = min_y; py <= max_y; ++py) {
     // The span of a convex triangle on this row: from the first pixel inside to the first one after.
     std::int64_t e0 = row_e[0], e1 = row_e[1], e2 = row_e[2];
@@ -120,11 +131,19 @@ void RasterizeTriangle(const RenderTarget& target, const PixelState& state, cons
       span.depth = target.Depth->data() + offset;
       span.count = static_cast<int>(px - start);
       for (int k = 0; k < kAttributes; ++k)
-        span.q[k] = static_cast<float>(origin[k] + gx[k] * static_cast<double>(start) + gy[k] * static_cast<double>(py));
-      shade(span, state);
+        span.q[k] = static_cast<float>(setup.origin[k] + setup.gx[k] * static_cast<double>(start) +
+                                       setup.gy[k] * static_cast<double>(py));
+      setup.shade(span, state);
     }
-    for (int i = 0; i < 3; ++i) row_e[i] += e[i].b * kSub;
+    for (int i = 0; i < 3; ++i) row_e[i] += setup.b[i] * kSub;
   }
+}
+
+void RasterizeTriangle(const RenderTarget& target, const PixelState& state, const RasterVertex& v0,
+                       const RasterVertex& v1, const RasterVertex& v2, int first_row, int last_row) {
+  TriangleSetup setup;
+  if (SetUpTriangle(target.Color->Width, target.Color->Height, state, v0, v1, v2, setup))
+    RasterizeRows(target, state, setup, first_row, last_row);
 }
 
 }  // namespace gfx::reference

@@ -35,8 +35,19 @@ struct RenderTarget {
   std::vector<float>* Depth = nullptr;  // one value per pixel, 0 (near) .. 1 (far)
 };
 
-// Draws the triangle whatever its winding (culling is the caller's); degenerate ones draw nothing.
-// Only rows first_row .. last_row - 1 are touched.
+struct TriangleSetup;  // reference/triangle_setup.h
+
+// Prepares the triangle for drawing whatever its winding (culling is the caller's): its edges, the
+// pixels of a target of this size it may cover and its attribute planes. False when it covers none.
+bool SetUpTriangle(int width, int height, const PixelState& state, const RasterVertex& v0,
+                   const RasterVertex& v1, const RasterVertex& v2, TriangleSetup& out);
+
+// Draws the rows first_row .. last_row - 1 of a set-up triangle. Every pixel comes out the same however
+// the rows are split, so bands of rows can be drawn on different threads.
+void RasterizeRows(const RenderTarget& target, const PixelState& state, const TriangleSetup& setup, int first_row,
+                   int last_row);
+
+// Both of the above: draws the triangle's pixels on rows first_row .. last_row - 1.
 void RasterizeTriangle(const RenderTarget& target, const PixelState& state, const RasterVertex& v0,
                        const RasterVertex& v1, const RasterVertex& v2, int first_row, int last_row);
 

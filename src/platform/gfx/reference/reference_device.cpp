@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "platform/gfx/reference/clipper.h"
-#include "platform/gfx/reference/draw_call.h"
+#include "platform/gfx/pipeline/draw_call.h"
 #include "platform/gfx/reference/rasterizer.h"
 
 namespace gfx {
@@ -13,16 +12,20 @@ namespace gfx {
 namespace {
 
 constexpr unsigned kMaxSide = 8192;
-// Draws with fewer triangles are rasterised on one thread: waking the other costs more.
-constexpr size_t kMinTrianglesForBands = 64;
+// The height of the bands of rows the threads take one at a time.
+constexpr int kBandRows = 16;
+// The triangles one task clips and sets up.
+constexpr size_t kTrianglesPerRun = 512;
+// Draws covering fewer pixels than this are drawn on the calling thread: waking others costs more.
+constexpr double kMinPixelsForThreads = 4096;
 
-reference::RasterVertex Project(const reference::ClipVertex& c, float half_width, float half_height) {
+reference::RasterVertex Project(const pipeline::ClipVertex& c, float half_width, float half_height) {
   const float rhw = 1.0f / c.w;
   return {(c.x * rhw + 1.0f) * half_width, (1.0f - c.y * rhw) * half_height, c.z * rhw, rhw,
           c.r, c.g, c.b, c.a, c.sr, c.sg, c.sb, c.u, c.v};
 }
 
-reference::RasterVertex OnScreen(const reference::ClipVertex& c) {
+reference::RasterVertex OnScreen(const pipeline::ClipVertex& c) {
   return {c.x, c.y, c.z, 1.0f / c.w, c.r, c.g, c.b, c.a, c.sr, c.sg, c.sb, c.u, c.v};
 }
 
@@ -56,17 +59,7 @@ std::unique_ptr<ReferenceDevice> ReferenceDevice::Create(const PresentParameters
 ReferenceDevice::ReferenceDevice(const PresentParameters& params)
     : params_(params),
       back_buffer_(static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight), 0xFF000000u),
-      depth_(back_buffer_.Pixels.size(), 1.0f) {
-  UseTwoThreads(std::thread::hardware_concurrency() > 1);
-}
-
-void ReferenceDevice::UseTwoThreads(bool on) {
-  if (!on) {
-    worker_.reset();
-  } else if (!worker_) {
-    worker_ = std::make_unique<reference::BandWorker>();
-  }
-}
+      depth_(back_buffer_.Pixels.size(), 1.0f) {}
 
 bool ReferenceDevice::Clear(unsigned flags, Color color, float z, std::uint32_t stencil) {
   (void)stencil;  // no stencil buffer: the viewer never uses one
@@ -102,7 +95,7 @@ bool ReferenceDevice::Reset(const PresentParameters& params) {
 }
 
 bool ReferenceDevice::DrawPrimitive(PrimitiveType type, unsigned start_vertex, unsigned primitive_count) {
-  if (!reference::ProcessDraw(state_, type, start_vertex, primitive_count, batch_, corners_)) return false;
+  if (!pipeline::ProcessDraw(state_, type, start_vertex, primitive_count, batch_, corners_, Pool())) return false;
   DrawTriangles(batch_, corners_);
   return true;
 }
@@ -111,12 +104,13 @@ bool ReferenceDevice::DrawIndexedPrimitive(PrimitiveType type, unsigned min_inde
                                            unsigned start_index, unsigned primitive_count) {
   (void)min_index;
   (void)num_vertices;
-  if (!reference::ProcessIndexedDraw(state_, type, start_index, primitive_count, batch_, corners_)) return false;
+  if (!pipeline::ProcessIndexedDraw(state_, type, start_index, primitive_count, batch_, corners_, Pool()))
+    return false;
   DrawTriangles(batch_, corners_);
   return true;
 }
 
-void ReferenceDevice::DrawTriangles(const reference::VertexBatch& batch, const std::vector<unsigned>& corners) {
+reference::PixelState ReferenceDevice::CurrentPixelState() const {
   const DeviceState& s = state_;
   reference::PixelState pixel;
   pixel.DepthTest = s.Get(RenderState::ZEnable) != 0;
@@ -132,16 +126,33 @@ void ReferenceDevice::DrawTriangles(const reference::VertexBatch& batch, const s
   pixel.AlphaArg1 = s.Get(TextureStageState::AlphaArg1);
   pixel.AlphaArg2 = s.Get(TextureStageState::AlphaArg2);
   pixel.Specular = s.Get(RenderState::SpecularEnable) != 0;
-  const std::uint32_t cull = s.Get(RenderState::CullMode);
+  return pixel;
+}
+
+os::ThreadPool* ReferenceDevice::Pool() const {
+  if (!threaded_) return nullptr;
+  os::ThreadPool* pool = pool_ != nullptr ? pool_ : &os::SharedPool();
+  return pool->Threads() > 1 ? pool : nullptr;
+}
+
+unsigned ReferenceDevice::ThreadCount() const {
+  const os::ThreadPool* pool = Pool();
+  return pool != nullptr ? pool->Threads() : 1;
+}
+
+void ReferenceDevice::SetUpRun(const pipeline::VertexBatch& batch, const std::vector<unsigned>& corners, size_t first,
+                               size_t end, const reference::PixelState& pixel, TriangleRun& run) const {
+  const std::uint32_t cull = state_.Get(RenderState::CullMode);
   const float half_width = static_cast<float>(back_buffer_.Width) / 2.0f;
   const float half_height = static_cast<float>(back_buffer_.Height) / 2.0f;
-
-  screen_.clear();
+  run.Setups.clear();
+  run.Pixels = 0;
+  for (auto& band : run.Bands) band.clear();
   reference::ClipPolygon polygon;
   reference::RasterVertex screen[12];
-  for (size_t t = 0; t + 2 < corners.size(); t += 3) {
-    const reference::ClipVertex* c[3] = {&batch.Vertices[corners[t]], &batch.Vertices[corners[t + 1]],
-                                         &batch.Vertices[corners[t + 2]]};
+  for (size_t t = first; t < end; ++t) {
+    const pipeline::ClipVertex* c[3] = {&batch.Vertices[corners[3 * t]], &batch.Vertices[corners[3 * t + 1]],
+                                        &batch.Vertices[corners[3 * t + 2]]};
     int count = 3;
     if (batch.Screen) {
       for (int i = 0; i < 3; ++i) screen[i] = OnScreen(*c[i]);
@@ -151,27 +162,62 @@ void ReferenceDevice::DrawTriangles(const reference::VertexBatch& batch, const s
       reference::ClipTriangle(*c[0], *c[1], *c[2], polygon);
       count = polygon.Count;
       if (count < 3) continue;
-      for (int i = 0; i < count; ++i) screen[i] = Project(polygon.Vertices[static_cast<size_t>(i)], half_width, half_height);
+      for (int i = 0; i < count; ++i)
+        screen[i] = Project(polygon.Vertices[static_cast<size_t>(i)], half_width, half_height);
     }
     const double winding = Winding(screen, count);
     if (!(winding != 0.0)) continue;
     if ((cull == kCullCounterClockwise && winding < 0.0) || (cull == kCullClockwise && winding > 0.0)) continue;
-    for (int i = 1; i + 1 < count; ++i) screen_.insert(screen_.end(), {screen[0], screen[i], screen[i + 1]});
+    for (int i = 1; i + 1 < count; ++i) {
+      reference::TriangleSetup& setup = run.Setups.emplace_back();
+      if (!reference::SetUpTriangle(back_buffer_.Width, back_buffer_.Height, pixel, screen[0], screen[i],
+                                    screen[i + 1], setup)) {
+        run.Setups.pop_back();
+        continue;
+      }
+      const auto index = static_cast<unsigned>(run.Setups.size() - 1);
+      for (int band = setup.min_y / kBandRows; band <= setup.max_y / kBandRows; ++band)
+        run.Bands[static_cast<size_t>(band)].push_back(index);
+      run.Pixels += static_cast<double>(setup.max_x - setup.min_x + 1) * (setup.max_y - setup.min_y + 1);
+    }
   }
-  Rasterize(pixel);
 }
 
-void ReferenceDevice::Rasterize(const reference::PixelState& pixel) {
-  const reference::RenderTarget target{&back_buffer_, &depth_};
-  const int height = back_buffer_.Height;
-  auto band = [&](int first_row, int last_row) {
-    for (size_t t = 0; t + 2 < screen_.size(); t += 3)
-      reference::RasterizeTriangle(target, pixel, screen_[t], screen_[t + 1], screen_[t + 2], first_row, last_row);
+void ReferenceDevice::DrawTriangles(const pipeline::VertexBatch& batch, const std::vector<unsigned>& corners) {
+  const reference::PixelState pixel = CurrentPixelState();
+  os::ThreadPool* pool = Pool();
+  const size_t triangles = corners.size() / 3;
+  const size_t run_count = std::max<size_t>(1, (triangles + kTrianglesPerRun - 1) / kTrianglesPerRun);
+  const size_t bands = static_cast<size_t>((back_buffer_.Height + kBandRows - 1) / kBandRows);
+  if (runs_.size() < run_count) runs_.resize(run_count);
+  for (size_t r = 0; r < run_count; ++r) runs_[r].Bands.resize(bands);
+
+  auto set_up = [&](size_t r) {
+    SetUpRun(batch, corners, r * kTrianglesPerRun, std::min(triangles, (r + 1) * kTrianglesPerRun), pixel, runs_[r]);
   };
-  if (worker_ && screen_.size() / 3 >= kMinTrianglesForBands) {
-    worker_->RunBoth([&] { band(0, height / 2); }, [&] { band(height / 2, height); });
+  if (pool != nullptr) {
+    pool->Run(run_count, set_up);
   } else {
-    band(0, height);
+    for (size_t r = 0; r < run_count; ++r) set_up(r);
+  }
+
+  // Each band draws the triangles that reach it in draw order: run by run, each run in its order.
+  const reference::RenderTarget target{&back_buffer_, &depth_};
+  auto draw_band = [&](size_t band) {
+    const int first_row = static_cast<int>(band) * kBandRows;
+    const int last_row = std::min(back_buffer_.Height, first_row + kBandRows);
+    for (size_t r = 0; r < run_count; ++r) {
+      const TriangleRun& run = runs_[r];
+      for (const unsigned index : run.Bands[band])
+        reference::RasterizeRows(target, pixel, run.Setups[index], first_row, last_row);
+    }
+  };
+  double pixels = 0;
+  for (size_t r = 0; r < run_count; ++r) pixels += runs_[r].Pixels;
+  if (pool != nullptr && pixels >= kMinPixelsForThreads) {
+    pool->Run(bands, draw_band);
+  } else {
+    for (size_t band = 0; band < bands; ++band) draw_band(band);
   }
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // The reference device: draws in software into a 32-bit back buffer with a depth buffer and hands the
 // back buffer to its window on Present. One triangle goes DrawPrimitive -> vertex stage (transform,
-// light) -> clip -> project -> cull -> rasterise (shade, blend).
+// light) -> clip -> project -> cull -> set-up -> rasterise (shade, blend). Large draws are spread over a
+// pool of threads: the vertex stage in runs of vertices, clipping and set-up in runs of triangles that
+// sort their triangles into bands of rows, and the bands, each drawing its triangles in draw order.
 #include <memory>
 #include <vector>
 
 #include "platform/gfx/device_base.h"
-#include "platform/gfx/reference/band_worker.h"
+#include "platform/gfx/pipeline/vertex_stage.h"
 #include "platform/gfx/reference/rasterizer.h"
-#include "platform/gfx/reference/vertex_stage.h"
+#include "platform/gfx/reference/triangle_setup.h"
+#include "platform/os/thread_pool.h"
 
 namespace gfx {
 
@@ -26,10 +29,12 @@ class ReferenceDevice final : public DeviceBase {
   bool Reset(const PresentParameters& params) override;
   const Image& BackBuffer() const override { return back_buffer_; }
 
-  // Whether large draws are rasterised in two bands on two threads (on by default where a second core
-  // exists). The picture is the same either way.
-  void UseTwoThreads(bool on);
-  bool UsesTwoThreads() const { return worker_ != nullptr; }
+  // The threads large draws are spread over: the process's shared pool by default (os::SharedPool), this
+  // pool when one is given, or only the calling thread with UseThreads(false). The picture is the same
+  // whichever is used.
+  void UseThreads(bool on) { threaded_ = on; }
+  void UsePool(os::ThreadPool* pool) { pool_ = pool; }
+  unsigned ThreadCount() const;
 
   bool DrawPrimitive(PrimitiveType type, unsigned start_vertex, unsigned primitive_count) override;
   bool DrawIndexedPrimitive(PrimitiveType type, unsigned min_index, unsigned num_vertices, unsigned start_index,
@@ -37,19 +42,31 @@ class ReferenceDevice final : public DeviceBase {
 
  private:
   explicit ReferenceDevice(const PresentParameters& params);
+  // Triangles set up by one run, and for each band of rows the ones among them that reach it.
+  struct TriangleRun {
+    std::vector<reference::TriangleSetup> Setups;
+    std::vector<std::vector<unsigned>> Bands;
+    double Pixels = 0;  // the covered boxes' area: what the run costs to draw, roughly
+  };
+
+  // The pool for this draw, or nothing to stay on the calling thread.
+  os::ThreadPool* Pool() const;
+  reference::PixelState CurrentPixelState() const;
   // Draws triangles whose corners are given as indices into the batch.
-  void DrawTriangles(const reference::VertexBatch& batch, const std::vector<unsigned>& corners);
-  // Rasterises the triangles gathered by DrawTriangles, in two bands at once where that pays.
-  void Rasterize(const reference::PixelState& pixel);
+  void DrawTriangles(const pipeline::VertexBatch& batch, const std::vector<unsigned>& corners);
+  // Clips, projects, culls and sets up the batch's triangles first .. end - 1 into the run.
+  void SetUpRun(const pipeline::VertexBatch& batch, const std::vector<unsigned>& corners, size_t first, size_t end,
+                const reference::PixelState& pixel, TriangleRun& run) const;
 
   PresentParameters params_;
   Image back_buffer_;
   std::vector<float> depth_;
   bool in_scene_ = false;
-  reference::VertexBatch batch_;                  // reused between draws
-  std::vector<unsigned> corners_;                 // reused between draws
-  std::vector<reference::RasterVertex> screen_;  // three per triangle to rasterise, reused
-  std::unique_ptr<reference::BandWorker> worker_;  // only where a second core exists
+  pipeline::VertexBatch batch_;     // reused between draws
+  std::vector<unsigned> corners_;   // reused between draws
+  std::vector<TriangleRun> runs_;   // reused between draws
+  bool threaded_ = true;
+  os::ThreadPool* pool_ = nullptr;  // nothing: the shared pool
 };
 
 }  // namespace gfx
