@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   MyXOBJ model;
   model.Init();
   if (!model.Load(*device, path, kMeshLoadFlags)) {
-    std::fprintf(stderr, "cannot load the model: %s\n", model.LoadError.c_str());
+    std::fprintf(stderr, "cannot load the model: %s\n", DescribeMeshLoadError(*model.LoadError).c_str());
     return 1;
   }
   // Two key shapes: the model itself and a squashed copy.

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   MyMotionOBJ& key = *rig.KeyShapes()[1];
   key.Free();
-  key.Load(SceneFolder(fuzz::ScratchDir(), fuzz::kRigScene), 1, nullptr);
+  key.Load(SceneFolder(fuzz::ScratchDir(), fuzz::kRigScene), 1, 3 * fuzz::kRigFaces, nullptr);
   rig.Run(fuzz::RigMotions(), 4, 0);
   return 0;
 }

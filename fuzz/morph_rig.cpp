@@ -52,7 +52,7 @@ MorphRig::MorphRig() : device_(SmallDevice()) {
   if (device_ == nullptr || !model_.Load(*device_, ScratchDir() + "/" + dir + "/model.x", kMeshLoadFlags)) std::abort();
   for (int i = 0; i < kMotionObjectCount; ++i) {
     key_shapes_.push_back(std::make_unique<MyMotionOBJ>());
-    if (!key_shapes_.back()->Load(SceneFolder(ScratchDir(), kRigScene), 0, nullptr)) std::abort();
+    if (key_shapes_.back()->Load(SceneFolder(ScratchDir(), kRigScene), 0, model_.NumIndices, nullptr)) std::abort();
   }
 }
 

@@ -1,10 +1,9 @@
 #include "environment/scene_environment.h"
 
-#include "platform/os/codepage.h"
 #include "platform/os/ini_file.h"
-#include "platform/os/path.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/convert.h"
+#include "platform/ui/format.h"
 #include "platform/ui/string_list.h"
 
 const std::array<EnvironmentKey, 18> kEnvironmentKeys = {{
@@ -20,57 +19,116 @@ std::string ScenePath(const std::string& base_dir, const std::string& folder, co
   return base_dir + "\\" + folder + "\\" + file;
 }
 
+namespace {
+
+// env.ini too large to be a scene's settings, or text that does not decode.
+bool Refused(const os::IniFile& ini) {
+  const os::IniFile::Status status = ini.ReadStatus();
+  return status == os::IniFile::Status::kTooLarge || status == os::IniFile::Status::kUndecodable;
+}
+
+}  // namespace
+
 os::IniFile OpenEnvIni(const std::string& path) {
   os::IniFile ini(path, kMaxSceneTextBytes);
-  const os::IniFile::Status status = ini.ReadStatus();
-  if (status == os::IniFile::Status::kTooLarge || status == os::IniFile::Status::kUndecodable)
-    throw ui::FileOpenError(os::SystemToUtf8(os::NativePath(path)));
+  if (Refused(ini)) throw ToViewerError(SceneTableError{SceneTableProblem::CannotOpen, path});
   return ini;
 }
 
 namespace {
 
-void ReadEnvIni(SceneEnvironment& env, const std::string& path) {
-  const os::IniFile ini = OpenEnvIni(path);
+std::optional<SceneTableError> ReadEnvIni(SceneEnvironment& env, const std::string& path) {
+  const os::IniFile ini(path, kMaxSceneTextBytes);
+  if (Refused(ini)) return SceneTableError{SceneTableProblem::CannotOpen, path};
   for (const EnvironmentKey& key : kEnvironmentKeys) {
     const double value = ui::TryStrToFloat(ini.ReadString(kEnvironmentSection, key.Name, "")).value_or(0.0);
     env.*key.Member = ui::ToFloat(value);
   }
+  return std::nullopt;
 }
 
-// Walks motion.txt column by column; an empty line counts as "0", column 0 and row 0 are labels.
-void ReadMotionFile(MotionArray& motions, const std::string& path) {
-  ui::StringList list;
-  list.LoadFromFile(path, kMaxSceneTextBytes, kMotionFileLines);
-  for (int c = 0; c < kMotionFileCols; ++c) {
-    for (int r = 0; r < kMotionFileRows; ++r) {
-      const int line = c * kMotionFileRows + r;
-      if (list.Get(line).empty()) list.Put(line, "0");
-      if (c == 0 || r == 0) continue;
-      const std::string& text = list.Get(line);
-      const int m = c - 1;
-      if (r == 1) {
-        motions.MotionSteps[m] = ui::StrToInt(text);
-      } else if (r == 2) {
-        motions.MotionRates[m] = ui::ToFloat(ui::StrToFloat(text));
-      } else {
-        motions.MotionKeys[m][r - 3] = ui::StrToInt(text);
-      }
-    }
+// The file's lines, at most max_lines of them, or why it cannot be opened (too large included).
+std::optional<SceneTableError> LoadLines(ui::StringList& list, const std::string& path, int max_lines) {
+  try {
+    list.LoadFromFile(path, kMaxSceneTextBytes, max_lines);
+    return std::nullopt;
+  } catch (const ui::Error&) {
+    return SceneTableError{SceneTableProblem::CannotOpen, path};
   }
 }
 
-void ReadSelectFile(MotionArray& motions, const std::string& path) {
+// What line r of column c of motion.txt holds.
+std::string MotionField(int c, int r) {
+  if (c == 0 || r == 0) return "a label";
+  if (r == 1) return ui::Format("the step count of motion %d", c - 1);
+  if (r == 2) return ui::Format("the rate of motion %d", c - 1);
+  return ui::Format("slot %d of motion %d", r - 3, c - 1);
+}
+
+// The cell at a line converted to a number, or why not: a line past the end, or a text that is not
+// such a number (not_a_number).
+template <typename T, typename Convert>
+std::optional<SceneTableError> ReadCell(const ui::StringList& list, const std::string& path, int line,
+                                        const std::string& field, SceneTableProblem not_a_number, Convert convert,
+                                        T& out) {
+  if (line >= list.Count()) return SceneTableError{SceneTableProblem::MissingLine, path, line, field};
+  const std::string& text = list.Get(line);
+  const auto value = convert(text);
+  if (!value) return SceneTableError{not_a_number, path, line, field, text};
+  out = static_cast<T>(*value);
+  return std::nullopt;
+}
+
+std::optional<SceneTableError> ReadInt(const ui::StringList& list, const std::string& path, int line,
+                                       const std::string& field, int& out) {
+  return ReadCell(list, path, line, field, SceneTableProblem::NotInteger, ui::TryStrToInt, out);
+}
+
+// Walks motion.txt column by column; an empty line counts as "0", column 0 and row 0 are labels.
+std::optional<SceneTableError> ReadMotionFile(MotionArray& motions, const std::string& path) {
   ui::StringList list;
-  list.LoadFromFile(path, kMaxSceneTextBytes, kSelectFileLines);
+  if (auto error = LoadLines(list, path, kMotionFileLines)) return error;
+  for (int c = 0; c < kMotionFileCols; ++c) {
+    for (int r = 0; r < kMotionFileRows; ++r) {
+      const int line = c * kMotionFileRows + r;
+      if (line >= list.Count()) return SceneTableError{SceneTableProblem::MissingLine, path, line, MotionField(c, r)};
+      if (list.Get(line).empty()) list.Put(line, "0");
+      if (c == 0 || r == 0) continue;
+      const int m = c - 1;
+      if (r == 2) {
+        double rate = 0.0;
+        if (auto error = ReadCell(list, path, line, MotionField(c, r), SceneTableProblem::NotFloat, ui::TryStrToFloat, rate))
+          return error;
+        motions.MotionRates[m] = ui::ToFloat(rate);
+      } else if (auto error = ReadInt(list, path, line, MotionField(c, r),
+                                      r == 1 ? motions.MotionSteps[m] : motions.MotionKeys[m][r - 3])) {
+        return error;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<SceneTableError> ReadSelectFile(MotionArray& motions, const std::string& path) {
+  ui::StringList list;
+  if (auto error = LoadLines(list, path, kSelectFileLines)) return error;
   for (int k = 0; k < kSelectFileCols; ++k)
-    for (int p = 0; p < kSelectFileRows; ++p) motions.MotionSelect[k][p] = ui::StrToInt(list.Get(k * kSelectFileRows + p));
+    for (int p = 0; p < kSelectFileRows; ++p)
+      if (auto error = ReadInt(list, path, k * kSelectFileRows + p,
+                               ui::Format("the motion of alternative %d, point %d", k, p), motions.MotionSelect[k][p]))
+        return error;
+  return std::nullopt;
 }
 
 }  // namespace
 
+std::optional<SceneTableError> TryReadSceneEnvironment(SceneEnvironment& env, const std::string& base_dir,
+                                                       const std::string& folder) {
+  if (auto error = ReadEnvIni(env, ScenePath(base_dir, folder, "env.ini"))) return error;
+  if (auto error = ReadMotionFile(env, ScenePath(base_dir, folder, "motion.txt"))) return error;
+  return ReadSelectFile(env, ScenePath(base_dir, folder, "marray.txt"));
+}
+
 void ReadSceneEnvironment(SceneEnvironment& env, const std::string& base_dir, const std::string& folder) {
-  ReadEnvIni(env, ScenePath(base_dir, folder, "env.ini"));
-  ReadMotionFile(env, ScenePath(base_dir, folder, "motion.txt"));
-  ReadSelectFile(env, ScenePath(base_dir, folder, "marray.txt"));
+  if (auto error = TryReadSceneEnvironment(env, base_dir, folder)) throw ToViewerError(*error);
 }

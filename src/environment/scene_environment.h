@@ -2,8 +2,10 @@
 // A scene's settings (env.ini) and its motion tables (motion.txt, marray.txt).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "environment/scene_table_error.h"
 #include "platform/os/ini_file.h"
 
 inline constexpr int kMotionCount = 20, kMotionSlots = 20;
@@ -51,6 +53,10 @@ std::string ScenePath(const std::string& base_dir, const std::string& folder, co
 os::IniFile OpenEnvIni(const std::string& path);
 
 // Reads the three files of the scene folder base_dir\folder into env. env.ini is read leniently (a
-// missing file, key or number gives 0) but refused as OpenEnvIni says. A missing, short or malformed motion.txt or marray.txt throws
-// the window system's error; the cells converted before the failure keep their new values.
+// missing file, key or number gives 0) but refused as OpenEnvIni says. A missing, short or malformed
+// motion.txt or marray.txt ends the read with its reason; the cells converted before the failure keep
+// their new values.
+std::optional<SceneTableError> TryReadSceneEnvironment(SceneEnvironment& env, const std::string& base_dir,
+                                                       const std::string& folder);
+// The same for the viewer: the reason is thrown as the window system's error.
 void ReadSceneEnvironment(SceneEnvironment& env, const std::string& base_dir, const std::string& folder);

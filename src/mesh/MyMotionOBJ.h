@@ -2,10 +2,12 @@
 // One key shape: its face corners (three 16-bit vertex numbers per face) and its vertex positions,
 // read from the <i>.idt and <i>.vdt files a key-shape export wrote.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "environment/scene_folder.h"
+#include "mesh/key_shape_error.h"
 
 // Key shapes a scene can have: the morph addresses them by the numbers 0 .. 49.
 inline constexpr int kMotionObjectCount = 50;
@@ -22,10 +24,16 @@ class MyMotionOBJ {
 
   // Marks the record empty.
   MyMotionOBJ& Clear();
-  // Reads key shape i of the scene folder. False, the record staying
-  // empty, when the .idt is missing, or the pair is unreadable, of a length that is no whole number of
-  // entries, or empty. On success vdt_path holds the .vdt file's path as built.
-  bool Load(const SceneFolder& folder, int i, std::string* vdt_path);
+  // Reads key shape i of the scene folder for a model of model_corners
+  // face corners. The file sizes give L / 2 corners and L / 12 positions (rounded down) and are judged
+  // by the fit rule before anything is read; only what the morph can use is read: the model's corners
+  // and the positions they name. Nothing when the key shape fits. Otherwise the reason; the record is
+  // then still loaded (with empty arrays, which fit no model with corners) when both files are there
+  // but do not fit, and empty when the pair is missing or unreadable. vdt_path gets the .vdt file's
+  // path as built whenever the record is loaded.
+  std::optional<KeyShapeError> Load(const SceneFolder& folder, int i, std::size_t model_corners, std::string* vdt_path);
+  // Whether the morph can blend this key shape into a model of model_corners face corners.
+  bool Fits(std::size_t model_corners) const;
   // Releases the arrays; the record is empty afterwards.
   void Free();
 };

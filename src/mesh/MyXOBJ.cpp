@@ -39,15 +39,15 @@ bool MyXOBJ::Load(gfx::Device& device, const std::string& path, unsigned flags) 
   (void)flags;  // every mesh is attribute-sorted into device buffers
   NumMaterials = 0;
   FileName = path;
-  LoadError.clear();
+  LoadError.reset();
   xfile::XFileResult result = xfile::LoadXFile(path);
   if (auto* failure = std::get_if<xfile::XFileError>(&result)) {
-    LoadError = failure->Message;
+    LoadError = MeshLoadError{MeshProblem::UnreadableFile, path, *failure};
     return false;
   }
   xfile::XMesh& x = std::get<xfile::XMesh>(result);
   if (x.Materials.size() > kMaxMeshMaterials) {
-    LoadError = "more than 100 materials";
+    LoadError = MeshLoadError{MeshProblem::TooManyMaterials, path, std::nullopt};
     return false;
   }
 
@@ -58,8 +58,12 @@ bool MyXOBJ::Load(gfx::Device& device, const std::string& path, unsigned flags) 
   data.Indices = std::move(x.Indices);
   data.FaceMaterials = std::move(x.FaceMaterials);
   data.HasNormals = x.HasNormals;
-  auto mesh = gfx::Mesh::Create(device, std::move(data), &LoadError);
-  if (!mesh) return false;
+  std::string refused;
+  auto mesh = gfx::Mesh::Create(device, std::move(data), &refused);
+  if (!mesh) {
+    LoadError = MeshLoadError{MeshProblem::DoesNotFitDevice, path, std::nullopt, refused};
+    return false;
+  }
 
   std::vector<gfx::Material> materials;
   std::vector<std::shared_ptr<gfx::Texture>> textures;

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/file_error.h"
+#include "mesh/mesh_load_error.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/mesh.h"
 
@@ -45,13 +47,13 @@ class MyXOBJ {
   int MotionRow = 0;
   int MotionEnd = 0;
   std::string FileName;
-  std::string LoadError;  // why the last Load failed, for the tools
+  std::optional<MeshLoadError> LoadError;  // why the last Load failed, for the tools
 
   // The empty state: nothing loaded, no normals recomputed, the motion at its start.
   void Init();
   // Reads the X file and makes its mesh, materials and textures (texture names as stored, resolved
-  // from the current directory). False, with LoadError set, when the file cannot be read or the mesh
-  // has more vertices than 16-bit indices address or more than 100 materials.
+  // from the current directory). False, with LoadError naming the reason, when the file cannot be read
+  // or the mesh has more vertices than 16-bit indices address or more than 100 materials.
   bool Load(gfx::Device& device, const std::string& path, unsigned flags);
   // Recomputes the normals when asked, then draws every subset with its material and texture, and
   // the subsets marked for them multi_pass_count more times with multi_texture.

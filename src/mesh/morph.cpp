@@ -12,16 +12,13 @@ namespace {
 
 bool ValidMotion(int row) { return row >= 0 && row < kMotionCount; }
 
-// The key shape in a slot of the current motion, when it can be blended into a model with the given
-// number of face corners: loaded, and every corner naming one of its positions.
+// The key shape in a slot of the current motion, when it fits the model.
 const MyMotionOBJ* UsableKeyShape(const MyXOBJ& model, const MorphInputs& in, int slot) {
   if (!ValidMotion(model.MotionRow) || slot < 0 || slot >= kMotionSlots) return nullptr;
   const int number = in.Motions.MotionKeys[static_cast<size_t>(model.MotionRow)][static_cast<size_t>(slot)];
   if (number < 0 || static_cast<size_t>(number) >= in.KeyShapes.size()) return nullptr;
   const MyMotionOBJ* key = in.KeyShapes[static_cast<size_t>(number)].get();
-  if (key == nullptr || !key->Loaded || key->Indices.size() < model.NumIndices) return nullptr;
-  if (size_t{key->IndexLimit} > key->Positions.size() / 3) return nullptr;
-  return key;
+  return key != nullptr && key->Fits(model.NumIndices) ? key : nullptr;
 }
 
 void DrawNextMotion(MyXOBJ& model, MorphInputs& in) {

@@ -46,17 +46,23 @@ bool LoadScene(ViewerContext& context, int scene_id) {
   s.LookAt = {env.LX, env.LY, env.LZ};
   s.Active = false;
   window.Memo.Lines.clear();
-  for (int i = 0; i < s.MotionObjectCount; ++i) {
-    auto& entry = s.MotionObjects[static_cast<size_t>(i)];
+  for (auto& entry : s.MotionObjects) {
     entry->Free();
     entry = std::make_unique<MyMotionOBJ>();
     entry->Clear();
-    std::string vdt_path;
-    if (entry->Load(folder, i, &vdt_path)) window.Memo.Lines.push_back(os::DisplayPath(vdt_path));
   }
-  window.Memo.Invalidate();
   ReplaceMesh(s.BackgroundMesh, s.GetDevice(), folder.Path("bg.x"));
   ReplaceMesh(s.ModelMesh, s.GetDevice(), folder.Path("model.x"));
+  // The key shapes after the model: their sizes are judged against its corners before anything is
+  // read, so a pair that cannot fit costs no memory.
+  const std::size_t model_corners = s.ModelMesh->Loaded ? s.ModelMesh->NumIndices : 0;
+  for (int i = 0; i < s.MotionObjectCount; ++i) {
+    MyMotionOBJ& entry = *s.MotionObjects[static_cast<size_t>(i)];
+    std::string vdt_path;
+    entry.Load(folder, i, model_corners, &vdt_path);
+    if (entry.Loaded) window.Memo.Lines.push_back(os::DisplayPath(vdt_path));
+  }
+  window.Memo.Invalidate();
   s.ModelMesh->RecomputeNormals = true;
   MorphInputs morph = context.MorphContext();
   s.ModelMesh->StartMotion(morph);

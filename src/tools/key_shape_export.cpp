@@ -23,7 +23,7 @@ std::vector<std::string> ExportKeyShapes(gfx::Device& device, const std::string&
         lines.push_back(ui::Format("X No.%d: ", i) + error);
       }
     } else if (unreadable != nullptr && os::FileExists(path)) {
-      unreadable->push_back(ui::Format("%d.x: ", i) + mesh->LoadError);
+      unreadable->push_back(ui::Format("%d.x: ", i) + DescribeMeshLoadError(*mesh->LoadError));
     }
     mesh->Free();
   }

@@ -1,10 +1,14 @@
 #include "tools/scene_check.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "environment/scene_environment.h"
 #include "environment/scene_folder.h"
+#include "formats/file_error.h"
 #include "mesh/MyMotionOBJ.h"
 #include "mesh/MyXOBJ.h"
 #include "mesh/morph.h"
@@ -38,8 +42,10 @@ class SceneChecker {
 
  private:
   std::string Path(const std::string& file) const { return folder_.Path(file); }
-  std::string Shown(const std::string& file) const { return os::DisplayPath(Path(file)); }
-  void Report(const std::string& file, const std::string& problem) { lines_.push_back(Shown(file) + ": " + problem); }
+  void Report(const std::string& file, const std::string& problem) { ReportAt(Path(file), problem); }
+  void ReportAt(const std::string& path, const std::string& problem) {
+    lines_.push_back(os::DisplayPath(path) + ": " + problem);
+  }
 
   void CheckEnvIni() {
     if (!os::FileExists(Path("env.ini"))) {
@@ -56,38 +62,25 @@ class SceneChecker {
 
   // The viewer's own reader on the two text files; its error is what a scene load would show.
   bool CheckTables() {
-    try {
-      ReadSceneEnvironment(env_, folder_.BaseDir(), folder_.Name());
-      return true;
-    } catch (const ui::Error& e) {
-      lines_.push_back(folder_.Name() + ": " + e.what());
-      return false;
-    }
+    const auto error = TryReadSceneEnvironment(env_, folder_.BaseDir(), folder_.Name());
+    if (error) ReportAt(error->File, DescribeSceneTableError(*error));
+    return !error;
   }
 
   std::unique_ptr<MyXOBJ> LoadMesh(const std::string& file) {
     auto mesh = std::make_unique<MyXOBJ>();
     mesh->Init();
     if (!mesh->Load(device_, Path(file), kMeshLoadFlags)) {
-      Report(file, "cannot be loaded: " + mesh->LoadError + " (draws nothing)");
+      Report(file, "cannot be loaded: " + DescribeMeshLoadError(*mesh->LoadError) + " (draws nothing)");
       return nullptr;
     }
     if (mesh->NumMaterials == 0) Report(file, "has no materials (draws nothing)");
-    for (std::uint32_t i = 0; i < mesh->NumMaterials; ++i)
-      if (!mesh->Textures[i] && !mesh->TextureNames[i].empty())
-        Report(file, "texture '" + os::SystemToUtf8(mesh->TextureNames[i]) + "' cannot be loaded (drawn untextured)");
+    // The viewer draws such a material untextured and says nothing; the decoder's reason is kept here.
+    for (const formats::FileError& error : mesh->TextureErrors)
+      Report(file, "texture '" + os::SystemToUtf8(error.File) + "' cannot be loaded: " + error.What + " (drawn untextured)");
     return mesh;
   }
 
-  const MyMotionOBJ* KeyShape(int number) {
-    auto& slot = key_shapes_[number];
-    if (!slot) {
-      slot = std::make_unique<MyMotionOBJ>();
-      slot->Clear();
-      slot->Load(folder_, number, nullptr);
-    }
-    return slot.get();
-  }
 
   void CheckMotions(const MyXOBJ& model) {
     std::set<int> reachable;
@@ -115,16 +108,11 @@ class SceneChecker {
           continue;
         }
         if (!reported_keys.insert(number).second) continue;
-        const MyMotionOBJ* key = KeyShape(number);
-        const std::string idt = ui::Format("%d.idt", number);
-        if (!key->Loaded) {
-          Report(idt, ui::Format("key shape %d (motion %d) is missing or damaged", number, m));
-        } else if (key->Indices.size() != model.NumIndices) {
-          Report(idt, ui::Format("key shape %d has %zu face corners, the model %u", number, key->Indices.size(),
-                                 model.NumIndices));
-        } else if (key->IndexLimit > key->Positions.size() / 3) {
-          Report(idt, ui::Format("key shape %d names vertex %u, its .vdt holds %zu", number, key->IndexLimit - 1,
-                                 key->Positions.size() / 3));
+        // Loaded as a scene load would, judged by the same fit rule as the morph.
+        MyMotionOBJ key;
+        key.Clear();
+        if (const auto error = key.Load(folder_, number, model.NumIndices, nullptr)) {
+          ReportAt(error->File, ui::Format("key shape %d (motion %d) ", number, m) + DescribeKeyShapeError(*error));
         }
       }
     }
@@ -134,10 +122,23 @@ class SceneChecker {
   SceneFolder folder_;
   SceneEnvironment env_;
   std::vector<std::string> lines_;
-  std::unique_ptr<MyMotionOBJ> key_shapes_[kMotionObjectCount];
 };
 
 }  // namespace
+
+std::vector<int> SceneFolderNumbers(const std::string& base_dir) {
+  std::vector<int> numbers;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(os::ResolvePath(base_dir), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("dir", 0) != 0) continue;
+    const std::optional<int> number = ui::TryStrToInt(name.substr(3));
+    std::error_code type_ec;
+    if (number && ui::Format("dir%d", *number) == name && entry.is_directory(type_ec)) numbers.push_back(*number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
 
 std::vector<std::string> CheckScene(gfx::Device& device, const std::string& base_dir, int scene_id) {
   return SceneChecker(device, base_dir, scene_id).Run();

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "frontends/cli/cli.h"
+#include "formats/texture/dds_writer.h"
 #include "mesh/mesh_fixture.h"
 #include "formats/xfile/xfile_writer.h"
 #include "support/scene_files.h"
@@ -29,9 +30,11 @@ void WriteSoundScene(const test::TempDir& root) {
   ExportKeyShapes(*device, root.Path(), 10);
 }
 
-std::pair<int, std::string> Check(const std::string& root) {
+std::pair<int, std::string> Check(const std::string& root, std::vector<std::string> scenes = {"10"}) {
   std::ostringstream out, err;
-  const int code = cli::Run({"check", "--root", root, "10"}, out, err);
+  std::vector<std::string> args = {"check", "--root", root};
+  args.insert(args.end(), scenes.begin(), scenes.end());
+  const int code = cli::Run(args, out, err);
   return {code, out.str() + err.str()};
 }
 
@@ -68,15 +71,28 @@ TEST(CliCheck, EachProblemGetsALineNamingItsFile) {
        "env.ini: missing"},
       {"short motion.txt",
        [](const test::TempDir& r) { r.Write("dir10/motion.txt", test::CrLf(std::vector<std::string>(100, "1"))); },
-       "dir10: リストのインデックスが範囲を超えています (100)"},
-      {"bad step count", replace_line("dir10/motion.txt", 18 * 4 + 1, "x", 216), "'x' は整数ではありません"},
+       "dir10/motion.txt: line 101: リストのインデックスが範囲を超えています (100): the file ends before slot 7 of motion 4"},
+      {"bad step count", replace_line("dir10/motion.txt", 18 * 4 + 1, "x", 216),
+       "dir10/motion.txt: line 74: 'x' は整数ではありません: the step count of motion 3 is not a whole number"},
+      {"bad rate", replace_line("dir10/motion.txt", 18 * 2 + 2, "fast", 216),
+       "motion.txt: line 39: 'fast' は浮動小数点数ではありません: the rate of motion 1 is not a decimal number"},
+      {"bad selection", replace_line("dir10/marray.txt", 6, "one", 24),
+       "marray.txt: line 7: 'one' は整数ではありません: the motion of alternative 1, point 2 is not a whole number"},
+      {"no marray.txt", [](const test::TempDir& r) { std::remove((r.Path() + "/dir10/marray.txt").c_str()); },
+       "dir10/marray.txt: ファイル "},
       {"selection outside", replace_line("dir10/marray.txt", 2, "25", 24), "names motion 25, outside 0 to 19"},
       {"too many steps", replace_line("dir10/motion.txt", 18 * 4 + 1, "15", 216), "has 15 steps"},
       {"key number outside", replace_line("dir10/motion.txt", 18 * 4 + 4, "60", 216), "names key shape 60"},
       {"key shape missing", [](const test::TempDir& r) { std::remove((r.Path() + "/dir10/1.idt").c_str()); },
        "1.idt: key shape 1 (motion 3) is missing"},
+      {"key shape without positions", [](const test::TempDir& r) { std::remove((r.Path() + "/dir10/1.vdt").c_str()); },
+       "1.vdt: key shape 1 (motion 3) has no .vdt beside its .idt"},
+      {"key shape naming a vertex past its positions",
+       [](const test::TempDir& r) { r.Write("dir10/1.vdt", std::string(12, '\0')); },
+       "1.idt: key shape 1 (motion 3) names vertex 4, its .vdt holds 1"},
       {"key shape of another model",
-       [](const test::TempDir& r) { r.Write("dir10/1.idt", std::string(12, '\0')); }, "has 6 face corners, the model 9"},
+       [](const test::TempDir& r) { r.Write("dir10/1.idt", std::string(12, '\0')); },
+       "1.idt: key shape 1 (motion 3) has 6 face corners, the model 9"},
       {"texture missing",
        [](const test::TempDir& r) {
          xfile::XMesh m = test::FanMesh(5, 3);
@@ -93,6 +109,67 @@ TEST(CliCheck, EachProblemGetsALineNamingItsFile) {
     EXPECT_EQ(code, 1) << c.name << "\n" << text;
     EXPECT_NE(text.find(c.expected), std::string::npos) << c.name << "\n" << text;
   }
+}
+
+// A texture that gives nothing is named with the decoder's reason, on the line of the mesh that names it.
+TEST(CliCheck, ATextureProblemGivesTheDecodersReason) {
+  const std::string dds = gfx::EncodeDds(gfx::Image(4, 4, 0xFF808080));
+  std::string huge = dds;
+  huge[13] = '\x40';  // height 16,388: past the largest side
+  struct Case {
+    const char* mesh;     // the mesh whose first material names the texture
+    const char* texture;  // the name as the mesh stores it
+    std::string bytes;    // nothing: the file is not there
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"model.x", "dir10\\skin.dds", dds.substr(0, 100), "the file ends early"},
+      {"model.x", "dir10\\skin.dds", huge, "the image is empty or too large"},
+      {"bg.x", "dir10\\sky.png", "a note, not a picture", "not a texture format the viewer reads"},
+      {"bg.x", "dir10\\sky.bmp", "", "cannot read the file"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir root;
+    WriteSoundScene(root);
+    xfile::XMesh m = test::FanMesh(5, 3);
+    m.Materials[0].TextureFileName = c.texture;
+    root.Write(std::string("dir10/") + c.mesh, xfile::WriteTextXFile(m));
+    std::string file = c.texture;
+    file[5] = '/';
+    if (!c.bytes.empty()) root.Write(file, c.bytes);
+    const auto [code, text] = Check(root.Path());
+    EXPECT_EQ(code, 1) << c.reason << "\n" << text;
+    const std::string line = std::string("/dir10/") + c.mesh + ": texture '" + c.texture + "' cannot be loaded: " +
+                             c.reason + " (drawn untextured)\n";
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  }
+}
+
+// Without scene numbers every folder named as a scene is checked, in number order; other folders and
+// files are not scenes.
+TEST(CliCheck, WithoutSceneNumbersEverySceneFolderIsChecked) {
+  test::TempDir root;
+  WriteSoundScene(root);
+  root.Write("dir30/env.ini", "");
+  root.Write("dir7/model.x", "");
+  root.Write("dir07/model.x", "");
+  root.Write("sys/model.x", "");
+  root.Write("dir99", "a file, not a folder");
+  const auto [code, text] = Check(root.Path(), {});
+  EXPECT_EQ(code, 1) << text;
+  EXPECT_EQ(text.find("dir07"), std::string::npos) << text;
+  EXPECT_EQ(text.find("dir99"), std::string::npos) << text;
+  EXPECT_EQ(text.find("dir10"), std::string::npos) << text;  // sound
+  const size_t seven = text.find("/dir7/model.x: cannot be loaded: "), thirty = text.find("/dir30/model.x: missing");
+  EXPECT_NE(seven, std::string::npos) << text;
+  EXPECT_NE(thirty, std::string::npos) << text;
+  EXPECT_LT(seven, thirty) << text;
+
+  test::TempDir empty;
+  const auto [none_code, none_text] = Check(empty.Path(), {});
+  EXPECT_EQ(none_code, 1);
+  EXPECT_NE(none_text.find("no scene folder"), std::string::npos) << none_text;
+  EXPECT_EQ(Check(root.Path(), {"10", "x"}).first, 2);
 }
 
 }  // namespace

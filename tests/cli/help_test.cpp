@@ -24,10 +24,10 @@ TEST(CliHelp, AnswersHelpOnStdoutAndRefusesUnknownsWithOneLineAndCodeTwo) {
   const Case cases[] = {
       {{"--help"}, 0, "usage: korvel VERB [OPTIONS]", nullptr},
       {{"-h"}, 0, "  render   run the viewer without a window", nullptr},
-      {{"render", "--help"}, 0, "usage: korvel render [--root DIR] [--device reference|opengl]", nullptr},
+      {{"render", "--help"}, 0, "usage: korvel render [--root DIR] [--device NAME]", nullptr},
       {{"render", "--root", "x", "-h"}, 0, "  --clock-start MS", nullptr},
       {{"demo", "--help"}, 0, "usage: korvel demo [--force] DIR\n", nullptr},
-      {{"check", "--help"}, 0, "usage: korvel check [--root DIR] SCENE...\n", nullptr},
+      {{"check", "--help"}, 0, "usage: korvel check [--root DIR] [SCENE...]\n", nullptr},
       {{"export", "--help"}, 0, "usage: korvel export [--root DIR] SCENE\n", nullptr},
       {{"info", "--help"}, 0, "usage: korvel info FILE.x\n", nullptr},
       {{}, 2, nullptr, "korvel: no verb given"},
@@ -39,7 +39,7 @@ TEST(CliHelp, AnswersHelpOnStdoutAndRefusesUnknownsWithOneLineAndCodeTwo) {
       {{"demo"}, 2, nullptr, "korvel demo: usage: korvel demo [--force] DIR"},
       {{"check", "--root"}, 2, nullptr, "korvel check: option '--root' needs a folder"},
       {{"check", "-v", "10"}, 2, nullptr, "korvel check: unknown option '-v'"},
-      {{"check", "ten"}, 2, nullptr, "korvel check: usage: korvel check [--root DIR] SCENE..."},
+      {{"check", "ten"}, 2, nullptr, "korvel check: usage: korvel check [--root DIR] [SCENE...]"},
       {{"export", "10", "20"}, 2, nullptr, "korvel export: usage: korvel export [--root DIR] SCENE"},
       {{"info", "--root", "d", "a.x"}, 2, nullptr, "korvel info: unknown option '--root'"},
   };

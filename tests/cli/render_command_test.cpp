@@ -6,6 +6,7 @@
 #include "frontends/cli/script.h"
 #include "formats/xfile/xfile_writer.h"
 #include "mesh/mesh_fixture.h"
+#include "platform/os/thread_pool.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
 
@@ -78,6 +79,20 @@ TEST(CliRender, RunsTheScriptAndWritesStateAndPicture) {
   for (const char* png : {"frame.png", "last.png"}) EXPECT_EQ(root.Read(png).substr(1, 3), "PNG") << png;
 }
 
+TEST(CliRender, TheThreadCountLeavesThePictureAlone) {
+  test::TempDir root;
+  test::WriteScene(root, 10);
+  root.Write("run.txt", "idle 5\n");
+  test::CurrentDirScope cwd(root.Path());
+  for (const char* threads : {"1", "3"}) {
+    const std::string out = std::string(threads) + ".png";
+    const Result r = Korvel({"render", "--script", "run.txt", "--threads", threads, "--out", out});
+    ASSERT_EQ(r.code, 0) << r.err;
+  }
+  EXPECT_EQ(root.Read("1.png"), root.Read("3.png"));
+  os::SetThreadCount(os::DefaultThreadCount());
+}
+
 TEST(CliRender, BadInvocationsExitWithTwo) {
   test::TempDir root;
   root.Write("bad.txt", "idle 1\njump\n");
@@ -92,6 +107,9 @@ TEST(CliRender, BadInvocationsExitWithTwo) {
       {"render", "--device", "vulkan"},
       {"render", "--root", "no-such-dir"},
       {"render", "--clock-start", "-5"},
+      {"render", "--threads", "0"},
+      {"render", "--threads", "1.5"},
+      {"render", "--threads", "257"},
   };
   for (const auto& args : cases) {
     const Result r = Korvel(args);

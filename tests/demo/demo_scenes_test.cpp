@@ -44,7 +44,7 @@ TEST(DemoScenes, KeyShapesShareTheModelsFaces) {
     const std::string dir = test::DemoFolder() + "/dir" + std::to_string(scene) + "/";
     MyXOBJ model;
     model.Init();
-    ASSERT_TRUE(model.Load(*device, dir + "model.x", kMeshLoadFlags)) << model.LoadError;
+    ASSERT_TRUE(model.Load(*device, dir + "model.x", kMeshLoadFlags)) << (model.LoadError ? DescribeMeshLoadError(*model.LoadError) : "");
     EXPECT_LE(model.NumFaces, 6000u) << scene;
     for (int k = 0; k < kKeyShapes; ++k) {
       MyXOBJ pose;
@@ -85,13 +85,17 @@ TEST(DemoScenes, ModelsAreClosedAndFaceOutwards) {
 }
 
 TEST(DemoScenes, MotionTablesPlayExportedKeyShapes) {
+  auto device = LoadingDevice();
   for (int scene : test::kDemoScenes) {
     SceneEnvironment env;
     ReadSceneEnvironment(env, test::DemoFolder(), "dir" + std::to_string(scene));
-    std::set<int> exported;
+    MyXOBJ model;
+    model.Init();
+    ASSERT_TRUE(model.Load(*device, test::DemoFolder() + "/dir" + std::to_string(scene) + "/model.x", kMeshLoadFlags));
+    std::set<int> exported;  // the key shapes that fit the model
     for (int k = 0; k < 50; ++k) {
       MyMotionOBJ key;
-      if (key.Load(SceneFolder(test::DemoFolder(), scene), k, nullptr)) exported.insert(k);
+      if (!key.Load(SceneFolder(test::DemoFolder(), scene), k, model.NumIndices, nullptr)) exported.insert(k);
     }
     EXPECT_EQ(exported.size(), static_cast<size_t>(kKeyShapes)) << scene;
     for (int m = 0; m < kFileMotions; ++m) {

@@ -27,7 +27,7 @@ for _ in $(seq 100); do xwininfo -root -children 2>/dev/null | grep -q openbox &
 sleep 0.5
 
 cd "$work" || exit 1
-LIBGL_ALWAYS_SOFTWARE=1 "$viewer" > viewer.log 2>&1 &
+KORVEL_ALLOW_SOFTWARE_GL=1 LIBGL_ALWAYS_SOFTWARE=1 "$viewer" > viewer.log 2>&1 &
 viewer_pid=$!
 window=$(timeout 30 xdotool search --sync --name '^Korvel Viewer$' | head -n 1)
 [ -n "$window" ] || { echo "FAIL: no window"; cat viewer.log; exit 1; }

@@ -94,6 +94,11 @@ TEST_F(SceneEnvironmentRead, ErrorsNameTheFileTheLineOrTheText) {
     const char* name;
     std::function<void(const test::TempDir&)> damage;
     std::string expected;
+    // The named error behind the text.
+    SceneTableProblem problem;
+    const char* file;
+    int line;
+    const char* field;
   };
   const std::string dir = root.Path() + "/dir10/";
   auto motion_with = [](size_t line, const char* text) {
@@ -105,38 +110,50 @@ TEST_F(SceneEnvironmentRead, ErrorsNameTheFileTheLineOrTheText) {
   };
   const Case cases[] = {
       {"motion.txt missing", [](const test::TempDir& r) { std::remove((r.Path() + "/dir10/motion.txt").c_str()); },
-       "ファイル " + dir + "motion.txt は開けません"},
+       "ファイル " + dir + "motion.txt は開けません", SceneTableProblem::CannotOpen, "motion.txt", 0, ""},
       {"marray.txt missing", [](const test::TempDir& r) { std::remove((r.Path() + "/dir10/marray.txt").c_str()); },
-       "ファイル " + dir + "marray.txt は開けません"},
+       "ファイル " + dir + "marray.txt は開けません", SceneTableProblem::CannotOpen, "marray.txt", 0, ""},
       {"motion.txt short",
        [](const test::TempDir& r) {
          auto lines = test::MotionLines();
          lines.pop_back();
          r.Write("dir10/motion.txt", test::CrLf(lines));
        },
-       "リストのインデックスが範囲を超えています (215)"},
+       "リストのインデックスが範囲を超えています (215)", SceneTableProblem::MissingLine, "motion.txt", 215,
+       "slot 14 of motion 10"},
       {"marray.txt short",
        [](const test::TempDir& r) {
          auto lines = test::SelectLines();
          lines.resize(10);
          r.Write("dir10/marray.txt", test::CrLf(lines));
        },
-       "リストのインデックスが範囲を超えています (10)"},
-      {"step count not an integer", motion_with(19, "1.5"), "'1.5' は整数ではありません"},
-      {"speed not a number", motion_with(20, "fast"), "'fast' は浮動小数点数ではありません"},
-      {"key shape not an integer", motion_with(21, "x"), "'x' は整数ではありません"},
+       "リストのインデックスが範囲を超えています (10)", SceneTableProblem::MissingLine, "marray.txt", 10,
+       "the motion of alternative 2, point 2"},
+      {"step count not an integer", motion_with(19, "1.5"), "'1.5' は整数ではありません", SceneTableProblem::NotInteger,
+       "motion.txt", 19, "the step count of motion 0"},
+      {"speed not a number", motion_with(20, "fast"), "'fast' は浮動小数点数ではありません", SceneTableProblem::NotFloat,
+       "motion.txt", 20, "the rate of motion 0"},
+      {"key shape not an integer", motion_with(21, "x"), "'x' は整数ではありません", SceneTableProblem::NotInteger,
+       "motion.txt", 21, "slot 0 of motion 0"},
       {"marray.txt empty line",
        [](const test::TempDir& r) {
          auto lines = test::SelectLines();
          lines[3] = "";
          r.Write("dir10/marray.txt", test::CrLf(lines));
        },
-       "'' は整数ではありません"},
+       "'' は整数ではありません", SceneTableProblem::NotInteger, "marray.txt", 3, "the motion of alternative 0, point 3"},
   };
   for (const Case& c : cases) {
     test::WriteScene(root, 10);
     c.damage(root);
     EXPECT_EQ(Read(), c.expected) << c.name;
+    SceneEnvironment fresh;
+    const auto error = TryReadSceneEnvironment(fresh, root.Path(), "dir10");
+    ASSERT_TRUE(error.has_value()) << c.name;
+    EXPECT_EQ(error->Problem, c.problem) << c.name;
+    EXPECT_EQ(error->File, root.Path() + "\\dir10\\" + c.file) << c.name;
+    EXPECT_EQ(error->Line, c.line) << c.name;
+    EXPECT_EQ(error->Field, c.field) << c.name;
   }
 }
 

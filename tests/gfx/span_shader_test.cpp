@@ -33,6 +33,7 @@ TEST(GfxSpanShader, VectorShadersMatchThePortableOnes) {
               gfx::reference::PixelState state;
               state.Texture = textured ? &texture : nullptr;
               state.Specular = specular;
+              state.TexelBias = count % 2 == 0 ? gfx::reference::kScreenTexelBias : 0.0f;
               std::vector<std::uint32_t> colour(static_cast<size_t>(count) + 1);
               std::vector<float> depth(static_cast<size_t>(count) + 1);
               for (auto& c : colour) c = static_cast<std::uint32_t>(random());

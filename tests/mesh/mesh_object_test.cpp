@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "mesh/MyMotionOBJ.h"
 #include "mesh/MyXOBJ.h"
@@ -9,6 +10,7 @@
 #include "formats/texture/dds_writer.h"
 #include "formats/xfile/xfile_writer.h"
 #include "platform/gfx/vertex_format.h"
+#include "platform/os/thread_pool.h"
 #include "support/temp_dir.h"
 #include "tools/key_shape_export.h"
 
@@ -52,7 +54,7 @@ TEST_F(MeshObject, LoadSortsFacesByMaterialAndMarksFaceTexturesByFileName) {
 
   MyXOBJ mesh;
   mesh.Init();
-  ASSERT_TRUE(mesh.Load(*device, root / "model.x", kMeshLoadFlags)) << mesh.LoadError;
+  ASSERT_TRUE(mesh.Load(*device, root / "model.x", kMeshLoadFlags)) << (mesh.LoadError ? DescribeMeshLoadError(*mesh.LoadError) : "");
   EXPECT_TRUE(mesh.Loaded);
   EXPECT_EQ(mesh.NumVertices, 8u);
   EXPECT_EQ(mesh.NumIndices, 18u);
@@ -83,15 +85,16 @@ TEST_F(MeshObject, FilesThatCannotMakeAMeshLeaveItEmpty) {
   struct Case {
     const char* name;
     std::string bytes;
+    MeshProblem problem;  // the named reason the tools show
   };
   xfile::XMesh big = test::FanMesh(65536, 3);
   xfile::XMesh many_materials = test::FanMesh(4, 2);
   many_materials.Materials.resize(101);
   const Case cases[] = {
-      {"missing", ""},
-      {"not an X file", "hello"},
-      {"65536 vertices", xfile::WriteTextXFile(big)},
-      {"101 materials", xfile::WriteTextXFile(many_materials)},
+      {"missing", "", MeshProblem::UnreadableFile},
+      {"not an X file", "hello", MeshProblem::UnreadableFile},
+      {"65536 vertices", xfile::WriteTextXFile(big), MeshProblem::DoesNotFitDevice},
+      {"101 materials", xfile::WriteTextXFile(many_materials), MeshProblem::TooManyMaterials},
   };
   for (const Case& c : cases) {
     if (!c.bytes.empty()) root.Write("bad.x", c.bytes);
@@ -100,14 +103,17 @@ TEST_F(MeshObject, FilesThatCannotMakeAMeshLeaveItEmpty) {
     EXPECT_FALSE(mesh.Load(*device, root / (c.bytes.empty() ? "none.x" : "bad.x"), kMeshLoadFlags)) << c.name;
     EXPECT_FALSE(mesh.Loaded) << c.name;
     EXPECT_EQ(mesh.NumMaterials, 0u) << c.name;
-    EXPECT_FALSE(mesh.LoadError.empty()) << c.name;
+    ASSERT_TRUE(mesh.LoadError.has_value()) << c.name;
+    EXPECT_EQ(mesh.LoadError->Problem, c.problem) << c.name;
+    EXPECT_EQ(mesh.LoadError->File, root / (c.bytes.empty() ? "none.x" : "bad.x")) << c.name;
+    EXPECT_FALSE(DescribeMeshLoadError(*mesh.LoadError).empty()) << c.name;
     mesh.Draw(*device, nullptr, 3);  // draws nothing, touches nothing
   }
   // The largest mesh 16-bit indices allow loads.
   root.Write("largest.x", xfile::WriteTextXFile(test::FanMesh(65535, 21845)));
   MyXOBJ largest;
   largest.Init();
-  EXPECT_TRUE(largest.Load(*device, root / "largest.x", kMeshLoadFlags)) << largest.LoadError;
+  EXPECT_TRUE(largest.Load(*device, root / "largest.x", kMeshLoadFlags)) << (largest.LoadError ? DescribeMeshLoadError(*largest.LoadError) : "");
   EXPECT_EQ(largest.NumVertices, 65535u);
   EXPECT_EQ(largest.NumIndices, 65535u);
 }
@@ -118,7 +124,7 @@ TEST_F(MeshObject, MeshesWithMoreThan65535IndicesLoadWhole) {
     root.Write("many.x", xfile::WriteTextXFile(test::FanMesh(vertices, 30000)));
     MyXOBJ mesh;
     mesh.Init();
-    ASSERT_TRUE(mesh.Load(*device, root / "many.x", kMeshLoadFlags)) << vertices << ": " << mesh.LoadError;
+    ASSERT_TRUE(mesh.Load(*device, root / "many.x", kMeshLoadFlags)) << vertices << ": " << (mesh.LoadError ? DescribeMeshLoadError(*mesh.LoadError) : "");
     EXPECT_EQ(mesh.NumVertices, static_cast<std::uint32_t>(vertices));
     EXPECT_EQ(mesh.NumFaces, 30000u);
     EXPECT_EQ(mesh.NumIndices, 90000u);
@@ -155,7 +161,7 @@ TEST_F(MeshObject, KeyShapeFilesHoldTheSortedCornersAndThePositionsByteForByte) 
   MyMotionOBJ key;
   key.Clear();
   std::string vdt_path;
-  ASSERT_TRUE(key.Load(SceneFolder(root.Path(), 10), 3, &vdt_path));
+  ASSERT_EQ(key.Load(SceneFolder(root.Path(), 10), 3, model.NumIndices, &vdt_path), std::nullopt);
   EXPECT_EQ(vdt_path, root.Path() + "\\dir10\\3.vdt");
   ASSERT_EQ(key.Indices.size(), 300u);
   ASSERT_EQ(key.Positions.size(), 180u);
@@ -169,17 +175,29 @@ TEST_F(MeshObject, KeyShapeFilesHoldTheSortedCornersAndThePositionsByteForByte) 
   EXPECT_EQ(root.Read("dir10/3.idt"), idt);
 }
 
-TEST_F(MeshObject, DamagedKeyShapeFilesLeaveTheRecordEmpty) {
+// The lengths give L / 2 corners and L / 12 positions, rounded down; the fit rule then decides whether
+// the record is usable. Only a pair without both files, or unreadable, stays empty.
+TEST_F(MeshObject, KeyShapeLengthsAreRoundedDownAndJudgedByTheFitRule) {
   struct Case {
     const char* name;
-    const char* idt;
+    std::string idt;
     const char* vdt;  // nullptr: no file
+    std::size_t model_corners;
+    bool loaded, fits;
+    std::optional<KeyShapeProblem> problem;
+    std::size_t corners, positions;  // held when the key shape fits
   };
+  const std::string corners3("\x00\x00\x01\x00\x00\x00", 6);  // vertices 0, 1, 0
   const Case cases[] = {
-      {"no vdt", "\x01\x00\x02\x00\x03\x00", nullptr},
-      {"odd idt", "\x01\x00\x02", "123456789012"},
-      {"vdt not whole vertices", "\x01\x00\x02\x00\x03\x00", "1234567890123"},
-      {"empty vdt", "\x01\x00\x02\x00\x03\x00", ""},
+      {"no vdt", corners3, nullptr, 3, false, false, KeyShapeProblem::NoPositionFile, 0, 0},
+      {"odd idt", std::string("\x00\x00\x01\x00\x00\x00\x07", 7), "123456789012345678901234", 3, true, true,
+       std::nullopt, 3, 2},
+      {"vdt over whole vertices", corners3, "1234567890123456789012345", 3, true, true, std::nullopt, 3, 2},
+      {"more corners than the model", corners3, "123456789012345678901234", 2, true, true, std::nullopt, 2, 2},
+      {"empty pair, model without corners", "", "", 0, true, true, std::nullopt, 0, 0},
+      {"empty pair", "", "", 3, true, false, KeyShapeProblem::TooFewCorners, 0, 0},
+      {"empty vdt", corners3, "", 3, true, false, KeyShapeProblem::VertexBeyondPositions, 0, 0},
+      {"vertex past the vdt", corners3, "123456789012", 3, true, false, KeyShapeProblem::VertexBeyondPositions, 0, 0},
   };
   for (const Case& c : cases) {
     root.Write("dir20/0.idt", c.idt);
@@ -187,12 +205,20 @@ TEST_F(MeshObject, DamagedKeyShapeFilesLeaveTheRecordEmpty) {
     if (c.vdt) root.Write("dir20/0.vdt", c.vdt);
     MyMotionOBJ key;
     key.Clear();
-    EXPECT_FALSE(key.Load(SceneFolder(root.Path(), 20), 0, nullptr)) << c.name;
-    EXPECT_FALSE(key.Loaded) << c.name;
+    const auto error = key.Load(SceneFolder(root.Path(), 20), 0, c.model_corners, nullptr);
+    EXPECT_EQ(key.Loaded, c.loaded) << c.name;
+    EXPECT_EQ(key.Fits(c.model_corners), c.fits) << c.name;
+    EXPECT_EQ(error ? std::optional(error->Problem) : std::nullopt, c.problem) << c.name;
+    EXPECT_EQ(key.Indices.size(), c.corners) << c.name;
+    EXPECT_EQ(key.Positions.size(), 3 * c.positions) << c.name;
   }
   MyMotionOBJ none;
   none.Clear();
-  EXPECT_FALSE(none.Load(SceneFolder(root.Path(), 20), 7, nullptr));
+  const auto missing = none.Load(SceneFolder(root.Path(), 20), 7, 3, nullptr);
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(missing->Problem, KeyShapeProblem::NoIndexFile);
+  EXPECT_EQ(missing->File, root.Path() + "\\dir20\\7.idt");
+  EXPECT_FALSE(none.Loaded);
 }
 
 TEST_F(MeshObject, WritingKeyShapesIntoAFolderThatCannotTakeThemSaysSo) {
@@ -226,6 +252,41 @@ TEST_F(MeshObject, RecomputedNormalsFaceTheViewerAndSeamsShareThem) {
     EXPECT_NEAR(n.x, 0.0f, 1e-6f) << v;
   }
   EXPECT_EQ(mesh.Adjacency[0 * 3 + 1], 1u);  // edge 1-2 of face 0 borders face 1
+}
+
+TEST_F(MeshObject, RecomputedNormalsAreTheSameOnAnyNumberOfThreads) {
+  // A wavy grid large enough to be split over the threads, each quad with its own four vertices, so
+  // that the seams join vertices of faces far apart in the face order.
+  xfile::XMesh x;
+  constexpr int kColumns = 64, kRows = 40;
+  auto height = [](int i, int j) {
+    return 0.3f * std::sin(0.37f * static_cast<float>(i)) * std::cos(0.21f * static_cast<float>(j));
+  };
+  for (int j = 0; j < kRows; ++j)
+    for (int i = 0; i < kColumns; ++i) {
+      const auto base = static_cast<std::uint32_t>(x.Vertices.size());
+      for (const auto& [di, dj] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}})
+        x.Vertices.push_back(
+            {{static_cast<float>(i + di), static_cast<float>(j + dj), height(i + di, j + dj)}, {0, 0, 1}, 0, 0});
+      x.Indices.insert(x.Indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+      x.FaceMaterials.insert(x.FaceMaterials.end(), {0, 0});
+    }
+  x.Materials.push_back({});
+  x.HasNormals = true;
+  root.Write("grid.x", xfile::WriteTextXFile(x));
+  std::vector<std::vector<std::byte>> results;
+  for (const unsigned threads : {1u, 2u, 3u}) {
+    os::SetThreadCount(threads);
+    MyXOBJ mesh;
+    mesh.Init();
+    ASSERT_TRUE(mesh.Load(*device, root / "grid.x", kMeshLoadFlags));
+    mesh.Mesh->ComputeNormals(mesh.Adjacency);
+    const std::byte* data = mesh.VertexBuffer->Data();
+    results.emplace_back(data, data + mesh.VertexBuffer->Size());
+  }
+  os::SetThreadCount(os::DefaultThreadCount());
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(results[0], results[2]);
 }
 
 }  // namespace

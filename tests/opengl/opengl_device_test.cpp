@@ -70,6 +70,55 @@ TEST(OpenGLDevice, SpriteTexelsAndCullingMatchThePixel) {
   }
 }
 
+// Screen quads whose pixel centres fall exactly on texel boundaries (one to one, magnified, minified,
+// anywhere on a panel-sized target) pick the texel the reference device picks: every texel has its
+// own colour, so a neighbouring row or column shows.
+TEST(OpenGLDevice, ScreenQuadsPickTheReferenceTexelOnTexelBoundaries) {
+  struct Case {
+    int texture_width, texture_height;
+    float left, top, width, height;
+  };
+  const Case cases[] = {
+      {32, 32, 0, 0, 32, 32},       {32, 32, 600, 440, 32, 32},   {32, 32, 300, 7, 32, 32},
+      {64, 64, 604, 8, 32, 32},     {16, 16, 20, 300, 64, 64},    {256, 256, 220, 140, 200, 200},
+      {128, 128, 100, 100, 200, 200}, {64, 32, 3, 441, 48, 24},   {256, 256, 192, 112, 256, 256},
+      {50, 50, 515, 215, 50, 50},
+  };
+  for (const Case& c : cases) {
+    gfx::Image texture(c.texture_width, c.texture_height);
+    for (int y = 0; y < c.texture_height; ++y)
+      for (int x = 0; x < c.texture_width; ++x)
+        texture.At(x, y) = 0xFF000000u | static_cast<std::uint32_t>(x) << 16 | static_cast<std::uint32_t>(y) << 8;
+    const float right = c.left + c.width, bottom = c.top + c.height;
+    const std::vector<test::ScreenVertex> quad = {{c.left, c.top, 0.5f, 1, 0, 0},
+                                                  {right, c.top, 0.5f, 1, 1, 0},
+                                                  {c.left, bottom, 0.5f, 1, 0, 1},
+                                                  {right, bottom, 0.5f, 1, 1, 1}};
+    auto draw = [&](gfx::Device& d) {
+      d.SetTexture(0, d.CreateTexture(texture));
+      d.Clear(gfx::kClearTarget | gfx::kClearZBuffer, 0xFF000000u, 1.0f, 0);
+      d.BeginScene();
+      d.SetStreamSource(0, test::Upload(d, quad, gfx::kFvfScreen), sizeof(test::ScreenVertex));
+      d.SetVertexShader(gfx::kFvfScreen);
+      d.DrawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2);
+      d.EndScene();
+    };
+    auto reference = gfx::ReferenceDevice::Create(Params(640, 480));
+    draw(*reference);
+    for (const VertexProcessing v : kBothKinds) {
+      auto d = MakeOpenGL(640, 480, v);
+      ASSERT_TRUE(d);
+      draw(*d);
+      const auto& got = d->BackBuffer().Pixels;
+      const auto& want = reference->BackBuffer().Pixels;
+      int wrong = 0;
+      for (size_t i = 0; i < got.size(); ++i) wrong += got[i] != want[i];
+      EXPECT_EQ(wrong, 0) << c.texture_width << "x" << c.texture_height << " at " << c.left << "," << c.top << " size "
+                          << c.width << "x" << c.height << " " << NameOf(v);
+    }
+  }
+}
+
 TEST(OpenGLDevice, HostileDrawCallsAreRefusedOrHarmless) {
   for (const VertexProcessing v : kBothKinds) {
     auto d = MakeOpenGL(32, 32, v);
@@ -167,30 +216,61 @@ TEST(OpenGLDevice, AShaderThatDoesNotCompileOrAnEmptyBackBufferIsAFailedTry) {
 // The driver's answer to each try of the set-up: OpenGL with the vertex processing asked for, the
 // reference device for the third, and no hardware device where OpenGL is not allowed.
 TEST(OpenGLDevice, TheDriverMakesTheDeviceEachTryAsksFor) {
+  // On a software OpenGL (the test machines' Mesa) the hardware-only driver makes no OpenGL device.
+  const auto probe = gfx::OpenGLDevice::Create(Params(8, 8), VertexProcessing::Gpu);
+  ASSERT_TRUE(probe);
+  const bool hardware = !gfx::IsSoftwareRenderer(probe->Renderer());
+  const char* const gpu = "OpenGL, vertex processing on the GPU";
+  const char* const cpu = "OpenGL, vertex processing on the CPU";
+  using gfx::OpenGLUse;
   struct Case {
-    bool opengl_allowed;
+    OpenGLUse opengl;
     gfx::DeviceType type;
     unsigned behaviour;
     const char* made;  // nullptr: none
   };
   const Case cases[] = {
-      {true, gfx::DeviceType::Hardware, gfx::kCreateHardwareVertexProcessing, "OpenGL, vertex processing on the GPU"},
-      {true, gfx::DeviceType::Hardware, gfx::kCreateSoftwareVertexProcessing, "OpenGL, vertex processing on the CPU"},
-      {true, gfx::DeviceType::Reference, gfx::kCreateSoftwareVertexProcessing, "reference"},
-      {true, gfx::DeviceType::Hardware, 0, nullptr},
-      {false, gfx::DeviceType::Hardware, gfx::kCreateHardwareVertexProcessing, nullptr},
-      {false, gfx::DeviceType::Hardware, gfx::kCreateSoftwareVertexProcessing, nullptr},
-      {false, gfx::DeviceType::Reference, gfx::kCreateSoftwareVertexProcessing, "reference"},
+      {OpenGLUse::Any, gfx::DeviceType::Hardware, gfx::kCreateHardwareVertexProcessing, gpu},
+      {OpenGLUse::Any, gfx::DeviceType::Hardware, gfx::kCreateSoftwareVertexProcessing, cpu},
+      {OpenGLUse::Any, gfx::DeviceType::Reference, gfx::kCreateSoftwareVertexProcessing, "reference"},
+      {OpenGLUse::Any, gfx::DeviceType::Hardware, 0, nullptr},
+      {OpenGLUse::Hardware, gfx::DeviceType::Hardware, gfx::kCreateHardwareVertexProcessing, hardware ? gpu : nullptr},
+      {OpenGLUse::Hardware, gfx::DeviceType::Hardware, gfx::kCreateSoftwareVertexProcessing, hardware ? cpu : nullptr},
+      {OpenGLUse::Hardware, gfx::DeviceType::Reference, gfx::kCreateSoftwareVertexProcessing, "reference"},
+      {OpenGLUse::None, gfx::DeviceType::Hardware, gfx::kCreateHardwareVertexProcessing, nullptr},
+      {OpenGLUse::None, gfx::DeviceType::Hardware, gfx::kCreateSoftwareVertexProcessing, nullptr},
+      {OpenGLUse::None, gfx::DeviceType::Reference, gfx::kCreateSoftwareVertexProcessing, "reference"},
   };
   for (const Case& c : cases) {
-    auto driver = gfx::CreateDriver(gfx::kDriverVersion, c.opengl_allowed);
+    auto driver = gfx::CreateDriver(gfx::kDriverVersion, c.opengl);
     ASSERT_TRUE(driver);
     auto device = driver->CreateDevice(0, c.type, nullptr, c.behaviour, Params(64, 48));
-    ASSERT_EQ(device != nullptr, c.made != nullptr) << c.opengl_allowed << " " << c.behaviour;
+    ASSERT_EQ(device != nullptr, c.made != nullptr) << static_cast<int>(c.opengl) << " " << c.behaviour;
     if (device) {
       EXPECT_STREQ(gfx::DescribeDevice(*device), c.made);
     }
   }
+}
+
+TEST(OpenGLDevice, SoftwareRenderersAreToldFromHardwareByName) {
+  const struct {
+    const char* renderer;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.7, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa X11 swrast", true},
+      {"Google SwiftShader", true},
+      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+      {"GDI Generic", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.7, DRM 3.49)", false},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+      {"virgl (llvmpipe)", true},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(gfx::IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
 }
 
 }  // namespace

@@ -21,12 +21,13 @@ void ViewerFixture::StartViewer(bool develop, bool opengl) {
   Platform platform;
   platform.Clock = &clock_;
   if (opengl) {
-    platform.CreateDriver = [](unsigned version) { return gfx::CreateDriver(version); };
+    platform.CreateDriver = [](unsigned version) { return gfx::CreateDriver(version, gfx::OpenGLUse::Any); };
     platform.PanelNativeWindow = [this]() -> std::uintptr_t {
       return front_ ? front_->Window().Panel()->NativeWindowForDevice() : 0;
     };
   } else {
-    platform.CreateDriver = [](unsigned version) { return gfx::CreateDriver(version, false); };  // pictures from the reference device
+    // Pictures from the reference device.
+    platform.CreateDriver = [](unsigned version) { return gfx::CreateDriver(version, gfx::OpenGLUse::None); };
   }
   viewer_ = std::make_unique<Viewer>(platform);
   ui::Application& app = viewer_->Application;

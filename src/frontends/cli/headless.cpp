@@ -13,7 +13,10 @@ Platform MakePlatform(os::Clock* clock, const HeadlessOptions& options) {
   p.Clock = clock;
   const bool opengl = options.OpenGL;
   p.CreateDriver = options.CreateDriver ? options.CreateDriver
-                                        : [opengl](unsigned v) { return gfx::CreateDriver(v, opengl); };
+                                        : [opengl](unsigned v) {
+                                          return gfx::CreateDriver(v, opengl ? gfx::OpenGLUse::Any
+                                                                             : gfx::OpenGLUse::None);
+                                        };
   return p;
 }
 

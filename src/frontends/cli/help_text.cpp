@@ -14,7 +14,8 @@ struct VerbText {
 };
 
 constexpr VerbText kVerbs[] = {
-    {"render", "[--root DIR] [--device reference|opengl] [--script FILE] [--out FILE.png] [--clock-start MS]",
+    {"render",
+     "[--root DIR] [--device NAME] [--script FILE] [--out FILE.png] [--clock-start MS] [--threads N]",
      "run the viewer without a window on a script; write pictures and state",
      "Starts the viewer in DIR exactly as korvel-view does, runs the script (one pass without one), writes the\n"
      "last frame.\n"
@@ -23,14 +24,18 @@ constexpr VerbText kVerbs[] = {
      "  --script FILE       commands, one a line: idle, clock, key, shortcut, menu, mouse, edit, cell, click, shot, state\n"
      "  --out FILE.png      write the last presented frame, 640 x 480\n"
      "  --clock-start MS    the clock's first reading in milliseconds (default 0); it advances 16 ms a pass\n"
+     "  --threads N         threads the reference device draws with (default: KORVEL_THREADS, else one a core);\n"
+     "                      the pictures are the same for every N\n"
      "FILE paths are taken from the folder korvel was started in, not from DIR.\n"},
     {"demo", "[--force] DIR", "write the demo scenes, their shared art and the help page into a folder",
      "Writes sys/ (shared art), the scenes dir10, dir20, dir30 and dir11, develop.txt and help.html into DIR,\n"
      "which is created when missing. Start korvel-view in DIR (korvel-view DIR) to see them.\n"
      "Exit code 1, with nothing written, when DIR already holds files.\n"
      "  --force             write into a folder that holds files, replacing the demo's own files there\n"},
-    {"check", "[--root DIR] SCENE...", "report every problem of scene folders, one line each",
-     "Lists every problem of the folders dirSCENE that would show an error, morph wrongly or draw nothing.\n"
+    {"check", "[--root DIR] [SCENE...]", "report every problem of scene folders, one line each",
+     "Lists every problem of the folders dirSCENE that would show an error, morph wrongly or draw nothing,\n"
+     "each naming its file, the line or key, and the reason (after the viewer's own text, if it shows one).\n"
+     "Without SCENE, every scene folder dirNN of DIR is checked.\n"
      "Exit code 1 when there is any, 0 when the scenes are sound.\n"
      "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
     {"export", "[--root DIR] SCENE", "write the key shapes <i>.idt / <i>.vdt of a scene from its models <i>.x",

@@ -83,7 +83,7 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     scenes.push_back(*scene);
   }
-  if (scenes.empty()) {
+  if (scenes.size() != parsed->Words.size()) {
     err << UsageError("check");
     return 2;
   }
@@ -92,6 +92,11 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   if (!in_root.Entered()) {
     err << "korvel check: cannot enter " << root << "\n";
     return 2;
+  }
+  if (scenes.empty()) scenes = SceneFolderNumbers(os::GetCurrentDir());
+  if (scenes.empty()) {
+    err << "korvel check: no scene folder (dirNN) in " << root << "\n";
+    return 1;
   }
   auto device = LoadingDevice();
   int code = 0;
@@ -116,7 +121,7 @@ int InfoCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   MyXOBJ mesh;
   mesh.Init();
   if (!mesh.Load(*device, file, kMeshLoadFlags)) {
-    err << "korvel info: " << file << ": " << mesh.LoadError << "\n";
+    err << "korvel info: " << file << ": " << DescribeMeshLoadError(*mesh.LoadError) << "\n";
     return 1;
   }
   JsonWriter w;

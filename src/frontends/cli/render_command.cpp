@@ -12,6 +12,7 @@
 #include "platform/gfx/reference/reference_device.h"
 #include "platform/os/file.h"
 #include "platform/os/path.h"
+#include "platform/os/thread_pool.h"
 #include "platform/ui/convert.h"
 
 namespace cli {
@@ -24,6 +25,7 @@ struct RenderOptions {
   std::string Script;
   std::string Out;
   std::uint32_t ClockStart = 0;
+  unsigned Threads = 0;  // 0: os::DefaultThreadCount()
 };
 
 // Paths named on the command line and in the script are taken from where korvel was started, not
@@ -40,7 +42,8 @@ bool HasPngExtension(const std::string& path) {
 bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, std::ostream& err) {
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a != "--root" && a != "--device" && a != "--script" && a != "--out" && a != "--clock-start") {
+    if (a != "--root" && a != "--device" && a != "--script" && a != "--out" && a != "--clock-start" &&
+        a != "--threads") {
       err << "korvel render: unknown option '" << a << "'\n";
       return false;
     }
@@ -64,6 +67,13 @@ bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, 
         return false;
       }
       options.ClockStart = static_cast<std::uint32_t>(*ms);
+    } else if (a == "--threads") {
+      const auto n = ui::TryStrToFloat(value);
+      if (!n || *n < 1 || *n > 256 || *n != static_cast<double>(static_cast<unsigned>(*n))) {
+        err << "korvel render: --threads expects a number from 1 to 256\n";
+        return false;
+      }
+      options.Threads = static_cast<unsigned>(*n);
     }
   }
   if (options.Device != "reference" && options.Device != "opengl") {
@@ -161,6 +171,7 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
   (void)out;
   RenderOptions options;
   if (!ParseOptions(args, options, err)) return 2;
+  if (options.Threads != 0) os::SetThreadCount(options.Threads);
   const std::string start_dir = os::GetCurrentDir();
   ParsedScript script;
   if (!options.Script.empty()) {

@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/gfx/vertex_format.h"
+#include "platform/os/thread_pool.h"
 
 namespace gfx {
 
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+// Meshes with fewer faces have their normals computed on the calling thread: waking others costs more.
+constexpr std::uint32_t kMinFacesForThreads = 4096;
 
 struct PositionKey {
   std::uint32_t x, y, z;
@@ -163,23 +168,56 @@ void Mesh::ComputeNormals(const std::vector<std::uint32_t>& adjacency) {
   if (bytes == nullptr) return;
   const std::byte* index_bytes = indices_->Data();
   sums_.assign(num_vertices_, Vec3{});
+  face_normals_.resize(num_faces_);
   auto position = [bytes](std::uint32_t v) {
     Vec3 p;
     std::memcpy(&p, bytes + std::size_t{v} * sizeof(MeshVertex), sizeof p);
     return p;
   };
-  for (std::uint32_t f = 0; f < num_faces_; ++f) {
-    std::uint16_t corner[3];
+  auto corners = [index_bytes](std::uint32_t f, std::uint16_t (&corner)[3]) {
     std::memcpy(corner, index_bytes + std::size_t{f} * 6, sizeof corner);
-    const Vec3 a = position(corner[0]);
-    // Clockwise front faces in a left-handed system: this cross product points out of the front.
-    const Vec3 n = Cross(position(corner[1]) - a, position(corner[2]) - a);
-    for (std::uint16_t c : corner) sums_[group[c]] = sums_[group[c]] + n;
-  }
-  for (std::uint32_t i = 0; i < num_vertices_; ++i) {
-    const Vec3 n = Vec3Normalize(sums_[group[i]]);
-    std::memcpy(bytes + std::size_t{i} * sizeof(MeshVertex) + offsetof(MeshVertex, Normal), &n, sizeof n);
-  }
+  };
+  // Large meshes are split over the shared pool. Each group's sum still adds its faces' normals in
+  // face order (a task owns a range of groups and walks every face), so the result does not depend on
+  // the number of threads.
+  os::ThreadPool* pool = num_faces_ >= kMinFacesForThreads ? &os::SharedPool() : nullptr;
+  const std::size_t tasks = pool != nullptr ? pool->Threads() : 1;
+  auto run = [&](const std::function<void(std::size_t)>& task) {
+    if (pool != nullptr) {
+      pool->Run(tasks, task);
+    } else {
+      task(0);
+    }
+  };
+  auto share = [tasks](std::size_t count, std::size_t task) {
+    return std::pair<std::size_t, std::size_t>{count * task / tasks, count * (task + 1) / tasks};
+  };
+  run([&](std::size_t task) {
+    const auto [begin, end] = share(num_faces_, task);
+    for (std::size_t f = begin; f < end; ++f) {
+      std::uint16_t corner[3];
+      corners(static_cast<std::uint32_t>(f), corner);
+      const Vec3 a = position(corner[0]);
+      // Clockwise front faces in a left-handed system: this cross product points out of the front.
+      face_normals_[f] = Cross(position(corner[1]) - a, position(corner[2]) - a);
+    }
+  });
+  run([&](std::size_t task) {
+    const auto [low, high] = share(num_vertices_, task);
+    for (std::uint32_t f = 0; f < num_faces_; ++f) {
+      std::uint16_t corner[3];
+      corners(f, corner);
+      for (std::uint16_t c : corner)
+        if (group[c] >= low && group[c] < high) sums_[group[c]] = sums_[group[c]] + face_normals_[f];
+    }
+  });
+  run([&](std::size_t task) {
+    const auto [begin, end] = share(num_vertices_, task);
+    for (std::size_t i = begin; i < end; ++i) {
+      const Vec3 n = Vec3Normalize(sums_[group[i]]);
+      std::memcpy(bytes + i * sizeof(MeshVertex) + offsetof(MeshVertex, Normal), &n, sizeof n);
+    }
+  });
   vertices_->Unlock();
 }
 

@@ -69,7 +69,8 @@ class Mesh {
   std::vector<MeshSubset> subsets_;
   std::vector<std::uint32_t> position_reps_;  // for each vertex the first vertex at its position at creation
   std::vector<std::uint32_t> groups_, groups_adjacency_;
-  std::vector<Vec3> sums_;  // scratch for ComputeNormals
+  std::vector<Vec3> sums_;          // scratch for ComputeNormals
+  std::vector<Vec3> face_normals_;  // scratch for ComputeNormals
 };
 
 }  // namespace gfx

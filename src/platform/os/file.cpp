@@ -88,6 +88,30 @@ std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t li
   }
 }
 
+std::optional<std::string> ReadFileStart(std::string_view path, std::uint64_t count) {
+  const std::optional<std::string> resolved = Resolved(path);
+  if (!resolved) return std::nullopt;
+  struct stat st {};
+  Fd fd(OpenRegularForRead(*resolved, &st));
+  if (!fd.ok() || st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) < count) return std::nullopt;
+  try {
+    std::string data(static_cast<std::size_t>(count), '\0');
+    std::size_t done = 0;
+    while (done < data.size()) {
+      const ssize_t n = ::read(fd.get(), data.data() + done, data.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return std::nullopt;
+      }
+      if (n == 0) return std::nullopt;  // cut short since the fstat
+      done += static_cast<std::size_t>(n);
+    }
+    return data;
+  } catch (const std::exception&) {  // a count larger than memory allows
+    return std::nullopt;
+  }
+}
+
 bool WriteWholeFile(std::string_view path, std::string_view bytes) {
   const std::optional<std::string> resolved = Resolved(path);
   if (!resolved) return false;

@@ -20,6 +20,10 @@ std::optional<std::uint64_t> FileLength(std::string_view path);
 // The file's bytes, or nothing when it cannot be opened or read, or is longer than limit.
 std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t limit = kMaxReadBytes);
 
+// The first count bytes of the file, or nothing when it cannot be opened or read or is shorter: for
+// formats whose reader knows how much it needs before it reads.
+std::optional<std::string> ReadFileStart(std::string_view path, std::uint64_t count);
+
 // Writes the bytes to the file, creating or truncating it. False when that failed. For files a user
 // names on the command line; files that go into scene folders are written with WriteInside
 // (safe_write.h).

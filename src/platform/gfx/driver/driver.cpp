@@ -1,5 +1,8 @@
 #include "platform/gfx/driver/driver.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/gfx/opengl/opengl_device.h"
 #include "platform/gfx/reference/reference_device.h"
 
@@ -9,7 +12,7 @@ namespace {
 
 class SystemDriver final : public Driver {
  public:
-  explicit SystemDriver(bool opengl) : opengl_(opengl) {}
+  explicit SystemDriver(OpenGLUse opengl) : opengl_(opengl) {}
 
   bool GetAdapterDisplayMode(unsigned adapter, DisplayMode& mode) override {
     if (adapter != 0) return false;
@@ -23,19 +26,29 @@ class SystemDriver final : public Driver {
     (void)focus_window;  // the device presents into params.DeviceWindow
     if (adapter != 0) return nullptr;
     if (type == DeviceType::Reference) return ReferenceDevice::Create(params);
-    if (!opengl_) return nullptr;
-    if (behavior_flags & kCreateHardwareVertexProcessing) return OpenGLDevice::Create(params, VertexProcessing::Gpu);
-    if (behavior_flags & kCreateSoftwareVertexProcessing) return OpenGLDevice::Create(params, VertexProcessing::Cpu);
-    return nullptr;
+    if (opengl_ == OpenGLUse::None) return nullptr;
+    std::unique_ptr<OpenGLDevice> device;
+    if (behavior_flags & kCreateHardwareVertexProcessing) {
+      device = OpenGLDevice::Create(params, VertexProcessing::Gpu);
+    } else if (behavior_flags & kCreateSoftwareVertexProcessing) {
+      device = OpenGLDevice::Create(params, VertexProcessing::Cpu);
+    }
+    if (device && opengl_ == OpenGLUse::Hardware && IsSoftwareRenderer(device->Renderer())) return nullptr;
+    return device;
   }
 
  private:
-  bool opengl_;
+  OpenGLUse opengl_;
 };
 
 }  // namespace
 
-std::unique_ptr<Driver> CreateDriver(unsigned version, bool opengl) {
+OpenGLUse DefaultOpenGLUse() {
+  const char* allow = std::getenv("KORVEL_ALLOW_SOFTWARE_GL");
+  return allow != nullptr && std::string_view(allow) == "1" ? OpenGLUse::Any : OpenGLUse::Hardware;
+}
+
+std::unique_ptr<Driver> CreateDriver(unsigned version, OpenGLUse opengl) {
   if (version != kDriverVersion) return nullptr;
   return std::make_unique<SystemDriver>(opengl);
 }

@@ -8,9 +8,19 @@ namespace gfx {
 
 inline constexpr unsigned kDriverVersion = 220;
 
-// Nothing when the version is not the one this layer implements. Without opengl the driver makes
-// only the reference device (the headless tool's default: its pictures must not depend on a GPU).
-std::unique_ptr<Driver> CreateDriver(unsigned version, bool opengl = true);
+// Which OpenGL devices a driver makes for hardware device types.
+enum class OpenGLUse {
+  None,      // none: only the reference device (the headless tool's default: pictures without a GPU)
+  Hardware,  // only where a GPU draws; a software renderer (llvmpipe, SwiftShader, ...) is no hardware
+  Any,       // whatever OpenGL there is
+};
+
+// Hardware, or Any where the environment variable KORVEL_ALLOW_SOFTWARE_GL is 1 (to compare the
+// viewer on a software OpenGL with the reference device).
+OpenGLUse DefaultOpenGLUse();
+
+// Nothing when the version is not the one this layer implements.
+std::unique_ptr<Driver> CreateDriver(unsigned version, OpenGLUse opengl = DefaultOpenGLUse());
 
 // Which device this is, for a log line: "OpenGL, vertex processing on the GPU", "... on the CPU" or
 // "reference".

@@ -1,5 +1,6 @@
 #include "platform/gfx/opengl/opengl_device.h"
 
+#include <cctype>
 #include <cstddef>
 #include <cstring>
 
@@ -100,6 +101,15 @@ void SetColour(GLuint attribute, int offset, std::size_t stride) {
 
 }  // namespace
 
+bool IsSoftwareRenderer(std::string_view renderer) {
+  std::string lower(renderer);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string_view name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader",
+                                      "gdi generic", "lavapipe"})
+    if (lower.find(name) != std::string::npos) return true;
+  return false;
+}
+
 std::unique_ptr<OpenGLDevice> OpenGLDevice::Create(const PresentParameters& params, VertexProcessing vertices,
                                                    const opengl::ShaderSources* sources) {
   if (params.BackBufferWidth == 0 || params.BackBufferHeight == 0 || params.BackBufferWidth > kMaxSide ||
@@ -131,6 +141,8 @@ bool OpenGLDevice::MakeContext(const opengl::ShaderSources* sources) {
   context_.reset();
   context_ = opengl::EglContext::Create(params_.DeviceWindow != nullptr && params_.DeviceWindow->HasNativeWindow());
   if (!context_) return false;
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  renderer_ = renderer != nullptr ? renderer : "";
   program_ = opengl::Program::Build(sources ? *sources : opengl::DefaultShaders(vertices_ == VertexProcessing::Gpu));
   if (!program_) return false;
   target_ = opengl::RenderTarget::Create(static_cast<int>(params_.BackBufferWidth),

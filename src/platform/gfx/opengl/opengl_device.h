@@ -5,6 +5,8 @@
 // GPU gets transformed, lit vertices. It draws into its own frame buffer; Present shows it in the
 // device window's X11 window where EGL can draw there, else hands the window the read-back picture.
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/device_base.h"
@@ -22,6 +24,10 @@ enum class VertexInput;
 }  // namespace opengl
 
 enum class VertexProcessing { Gpu, Cpu };
+
+// Whether an OpenGL renderer's name (GL_RENDERER) is one of the renderers that draw on the CPU:
+// Mesa's llvmpipe, softpipe and swrast, Google's SwiftShader, Microsoft's GDI renderer and the like.
+bool IsSoftwareRenderer(std::string_view renderer);
 
 class OpenGLDevice final : public DeviceBase {
  public:
@@ -44,6 +50,8 @@ class OpenGLDevice final : public DeviceBase {
                             unsigned primitive_count) override;
 
   VertexProcessing Vertices() const { return vertices_; }
+  // The context's GL_RENDERER: who draws.
+  const std::string& Renderer() const { return renderer_; }
   // Whether Present draws into the window itself rather than handing it a picture.
   bool PresentsToWindow() const;
   // Drops the context as a driver reset would, so that the next Present fails (for tests).
@@ -64,6 +72,7 @@ class OpenGLDevice final : public DeviceBase {
 
   PresentParameters params_;
   VertexProcessing vertices_;
+  std::string renderer_;
   bool in_scene_ = false;
   bool lost_ = false;
   bool window_refused_ = false;  // EGL could not draw into the desktop window

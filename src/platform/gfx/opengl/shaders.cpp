@@ -113,6 +113,7 @@ in vec2 v_tex;
 
 uniform sampler2D u_texture;
 uniform bool u_textured;
+uniform int u_input;
 uniform ivec3 u_colour_stage;
 uniform ivec3 u_alpha_stage;
 uniform bool u_specular_enable;
@@ -128,8 +129,17 @@ vec4 Combine(ivec3 stage, vec4 texel) {
   return v_diffuse;  // stage disabled: the diffuse colour passes
 }
 
+// Pixels on the screen: the texel whose square holds the coordinate, as the reference device picks
+// it. A pixel centre exactly on a texel edge interpolates to a hair either side of it here; the small
+// push takes it to the texel that starts there, as the reference device's exact arithmetic does.
+vec4 ScreenTexel() {
+  ivec2 size = textureSize(u_texture, 0);
+  ivec2 i = ivec2(floor(v_tex * vec2(size) + 1.0 / 512.0));
+  return texelFetch(u_texture, ((i % size) + size) % size, 0);
+}
+
 void main() {
-  vec4 texel = u_textured ? texture(u_texture, v_tex) : vec4(1.0);
+  vec4 texel = !u_textured ? vec4(1.0) : u_input == 1 ? ScreenTexel() : texture(u_texture, v_tex);
   vec3 colour = Combine(u_colour_stage, texel).rgb;
   if (u_specular_enable) colour = min(colour + v_specular, vec3(1.0));
   o_colour = vec4(colour, Combine(u_alpha_stage, texel).a);

@@ -28,7 +28,15 @@ struct PixelState {
   std::uint32_t ColorOp = 0, ColorArg1 = 0, ColorArg2 = 0;
   std::uint32_t AlphaOp = 0, AlphaArg1 = 0, AlphaArg2 = 0;
   bool Specular = false;
+  // Added to texel coordinates (coordinate x size) before they are rounded down. Pixels on the screen
+  // whose centres fall exactly on a texel edge would otherwise pick either texel, by the rounding of
+  // the interpolation; with it they pick the texel that starts there, on either device.
+  float TexelBias = 0.0f;
 };
+
+// The texel bias of pixels drawn from vertices already on the screen (sprites). The OpenGL device's
+// shader for such vertices adds the same.
+inline constexpr float kScreenTexelBias = 1.0f / 512.0f;
 
 struct RenderTarget {
   Image* Color = nullptr;

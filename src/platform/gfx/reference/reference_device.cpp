@@ -184,7 +184,8 @@ void ReferenceDevice::SetUpRun(const pipeline::VertexBatch& batch, const std::ve
 }
 
 void ReferenceDevice::DrawTriangles(const pipeline::VertexBatch& batch, const std::vector<unsigned>& corners) {
-  const reference::PixelState pixel = CurrentPixelState();
+  reference::PixelState pixel = CurrentPixelState();
+  if (batch.Screen) pixel.TexelBias = reference::kScreenTexelBias;
   os::ThreadPool* pool = Pool();
   const size_t triangles = corners.size() / 3;
   const size_t run_count = std::max<size_t>(1, (triangles + kTrianglesPerRun - 1) / kTrianglesPerRun);

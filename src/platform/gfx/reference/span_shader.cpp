@@ -25,8 +25,8 @@ std::uint32_t ToByte(float v) {
 
 // Texel index along one axis for point sampling with wrap addressing. Coordinates too large to
 // address a texel sensibly (or not a number) sample texel 0.
-inline int Wrap(float coordinate, int size) {
-  const float t = coordinate * static_cast<float>(size);
+inline int Wrap(float coordinate, int size, float bias) {
+  const float t = coordinate * static_cast<float>(size) + bias;
   if (!(t > -1073741824.0f && t < 1073741824.0f)) return 0;
   int i = static_cast<int>(t);
   i -= (t < static_cast<float>(i));  // floor
@@ -35,9 +35,9 @@ inline int Wrap(float coordinate, int size) {
   return i < 0 ? i + size : i;
 }
 
-inline std::uint32_t Texel(const Image& t, float u, float v) {
-  return t.Pixels[static_cast<size_t>(Wrap(v, t.Height)) * static_cast<size_t>(t.Width) +
-                  static_cast<size_t>(Wrap(u, t.Width))];
+inline std::uint32_t Texel(const Image& t, float u, float v, float bias) {
+  return t.Pixels[static_cast<size_t>(Wrap(v, t.Height, bias)) * static_cast<size_t>(t.Width) +
+                  static_cast<size_t>(Wrap(u, t.Width, bias))];
 }
 
 float Argument(std::uint32_t arg, int channel, const Colour& texel, const Colour& diffuse) {
@@ -89,14 +89,14 @@ void ShadeSpan(const Span& span, const PixelState& state) {
     Colour src;
     if constexpr (kStage == StageMode::TextureTimesDiffuse) {
       if constexpr (kTextured) {
-        const Colour t = Unpack(Texel(*texture, q[kU] * w, q[kV] * w));
+        const Colour t = Unpack(Texel(*texture, q[kU] * w, q[kV] * w, state.TexelBias));
         constexpr float k = 1.0f / 255.0f;
         src = {t.r * diffuse.r * k, t.g * diffuse.g * k, t.b * diffuse.b * k, t.a};
       } else {
         src = {diffuse.r, diffuse.g, diffuse.b, 255.0f};
       }
     } else {
-      const Colour t = kTextured ? Unpack(Texel(*texture, q[kU] * w, q[kV] * w)) : Colour{255, 255, 255, 255};
+      const Colour t = kTextured ? Unpack(Texel(*texture, q[kU] * w, q[kV] * w, state.TexelBias)) : Colour{255, 255, 255, 255};
       src = {Combine(state.ColorOp, state.ColorArg1, state.ColorArg2, 0, t, diffuse),
              Combine(state.ColorOp, state.ColorArg1, state.ColorArg2, 1, t, diffuse),
              Combine(state.ColorOp, state.ColorArg1, state.ColorArg2, 2, t, diffuse),

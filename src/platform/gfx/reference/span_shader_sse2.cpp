@@ -13,10 +13,10 @@ namespace gfx::reference {
 
 namespace {
 
-// Texel indices along one axis for four coordinates: floor(c x size) wrapped into 0 .. size - 1.
+// Texel indices along one axis for four coordinates: floor(c x size + bias) wrapped into 0 .. size - 1.
 // Coordinates too large to address a texel sensibly (or not a number) sample texel 0.
-__m128i WrapIndices(__m128 c, int size) {
-  const __m128 t = _mm_mul_ps(c, _mm_set1_ps(static_cast<float>(size)));
+__m128i WrapIndices(__m128 c, int size, float bias) {
+  const __m128 t = _mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(static_cast<float>(size))), _mm_set1_ps(bias));
   const __m128 limit = _mm_set1_ps(1073741824.0f);
   const __m128 in_range = _mm_and_ps(_mm_cmplt_ps(t, limit), _mm_cmpgt_ps(t, _mm_sub_ps(_mm_setzero_ps(), limit)));
   const __m128 safe = _mm_and_ps(t, in_range);
@@ -73,8 +73,8 @@ void ShadeSpan4(const Span& span, const PixelState& state) {
       __m128 r = _mm_mul_ps(q[kR], scale), g = _mm_mul_ps(q[kG], scale), b = _mm_mul_ps(q[kB], scale);
       __m128 a = k255;
       if constexpr (kTextured) {
-        const __m128i tx = WrapIndices(_mm_mul_ps(q[kU], w), texture->Width);
-        const __m128i ty = WrapIndices(_mm_mul_ps(q[kV], w), texture->Height);
+        const __m128i tx = WrapIndices(_mm_mul_ps(q[kU], w), texture->Width, state.TexelBias);
+        const __m128i ty = WrapIndices(_mm_mul_ps(q[kV], w), texture->Height, state.TexelBias);
         alignas(16) int xs[4], ys[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(xs), tx);
         _mm_store_si128(reinterpret_cast<__m128i*>(ys), ty);
