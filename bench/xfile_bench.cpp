@@ -32,7 +32,10 @@ int main(int argc, char** argv) {
                                                         {"binary", xfile::WriteBinaryXFile(model)}};
   std::printf("largest model: %zu vertices, %zu faces; %d repetitions\n", model.Vertices.size(),
               model.Indices.size() / 3, repetitions);
-  for (const auto& [form, bytes] : files) {
+  for (const auto& file : files) {
+    // Named apart: lambdas below capture them (clang 14 does not capture structured bindings).
+    const char* form = file.first;
+    const std::string& bytes = file.second;
     const double ours = MegabytesPerSecond(repetitions, bytes.size(), [&] {
       if (!std::holds_alternative<xfile::XMesh>(xfile::ReadXFile(bytes))) std::abort();
     });

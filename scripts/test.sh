@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (programs, tests, benchmarks) and runs every test. With
-# --sanitize: the same in build-asan/ with the address and undefined-behaviour sanitizers.
+# --sanitize: the same in build-asan/ with clang and the address, undefined-behaviour and float-to-integer
+# overflow sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 everything=(-DKORVEL_BUILD_QT=ON -DKORVEL_BUILD_TESTS=ON -DKORVEL_BUILD_BENCH=ON -DKORVEL_FUZZ=OFF)
 if [ "${1:-}" = "--sanitize" ]; then
   export BUILD_DIR=build-asan
-  bash scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON "${everything[@]}"
+  bash scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON "${everything[@]}" \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 else

@@ -131,24 +131,31 @@ void TForm2::Cap4Click(ui::Component*) {
 
 void TForm2::LoadAllExecute(ui::Component*) {
   SceneFolder = viewer_.Form1->SceneFolderName();
-  const os::IniFile ini(SceneFile("env.ini"));
+  // Until this load ends well the window holds no scene's tables that a save could write.
+  loaded_folder_.reset();
+  const os::IniFile ini = OpenEnvIni(SceneFile("env.ini"));
   Caption = SceneFolder;
   const auto fields = KeyFields();
   for (size_t i = 0; i < fields.size(); ++i)
     fields[i]->Text = os::SystemToUtf8(ini.ReadString(kEnvironmentSection, kEnvironmentKeys[i].Name, "0"));
 
   ui::StringList motions;
-  motions.LoadFromFile(SceneFile("motion.txt"));
+  motions.LoadFromFile(SceneFile("motion.txt"), kMaxSceneTextBytes, kMotionFileLines);
   grid1_file_.Load(Grid1, motions);
   ui::StringList select;
-  select.LoadFromFile(SceneFile("marray.txt"));
+  select.LoadFromFile(SceneFile("marray.txt"), kMaxSceneTextBytes, kSelectFileLines);
   grid2_file_.Load(Grid2, select);
+  loaded_folder_ = SceneFolder;
 }
 
 // Every field is converted before anything is written, and each file is replaced whole through a
-// temporary file: a field that is not a number, or a failed write, never leaves a half-new file.
+// temporary file (or, in a folder that takes none, rewritten in place): a field that is not a
+// number, or a failed write, never leaves a half-new file. Nothing is written outside BaseDir, and
+// only the tables of the scene that was loaded go back to that scene's folder.
 void TForm2::SaveAllExecute(ui::Component*) {
   SceneFolder = viewer_.Form1->SceneFolderName();
+  if (loaded_folder_ != SceneFolder)
+    throw ui::NotLoadedError(os::SystemToUtf8(os::NativePath(BaseDir + "\\" + SceneFolder)));
   std::vector<std::pair<std::string, std::string>> values;
   const auto fields = KeyFields();
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -157,9 +164,10 @@ void TForm2::SaveAllExecute(ui::Component*) {
     if (!value) throw ui::NotFloatError(text);
     values.emplace_back(kEnvironmentKeys[i].Name, ui::FloatToStr(*value));
   }
-  os::IniFile ini(SceneFile("env.ini"));
-  if (!ini.WriteStrings(kEnvironmentSection, values))
+  constexpr os::WriteFallback kInPlace = os::WriteFallback::kInPlace;
+  os::IniFile ini(SceneFile("env.ini"), kMaxSceneTextBytes);
+  if (!ini.WriteStrings(kEnvironmentSection, values, BaseDir, kInPlace))
     throw ui::IniWriteError(os::DisplayPath(ini.FileName()));
-  grid1_file_.Lines(Grid1).SaveToFile(SceneFile("motion.txt"));
-  grid2_file_.Lines(Grid2).SaveToFile(SceneFile("marray.txt"));
+  grid1_file_.Lines(Grid1).SaveToFile(SceneFile("motion.txt"), BaseDir, kInPlace);
+  grid2_file_.Lines(Grid2).SaveToFile(SceneFile("marray.txt"), BaseDir, kInPlace);
 }

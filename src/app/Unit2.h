@@ -2,6 +2,7 @@
 // TForm2: the environment editor window. It shows and edits the current scene's env.ini, motion.txt
 // and marray.txt, and in the debug view shows the live camera.
 #include <array>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -61,4 +62,6 @@ class TForm2 : public ui::Form {
 
   Viewer& viewer_;
   GridFile grid1_file_, grid2_file_;
+  // The scene folder whose files the last load read whole; nothing after a failed load.
+  std::optional<std::string> loaded_folder_;
 };

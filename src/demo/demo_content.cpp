@@ -41,7 +41,7 @@ std::unique_ptr<gfx::Device> LoadingDevice() {
 }  // namespace
 
 bool WriteDemoContent(const std::string& dir, std::string* error) {
-  if (!WriteSysFolder(dir, error)) return false;
+  if (!CreateOutputRoot(dir, error) || !WriteSysFolder(dir, error)) return false;
   auto device = LoadingDevice();
   if (!device) {
     if (error) *error = "cannot create a device for the key-shape export";
@@ -49,7 +49,7 @@ bool WriteDemoContent(const std::string& dir, std::string* error) {
   }
   for (const SceneSetup& scene : DemoScenes())
     if (!WriteScene(dir, scene, *device, error)) return false;
-  return WriteOutputFile(dir + "/develop.txt", "", error) && WriteOutputFile(dir + "/help.html", HelpPageHtml(), error);
+  return WriteOutputFile(dir, dir + "/develop.txt", "", error) && WriteOutputFile(dir, dir + "/help.html", HelpPageHtml(), error);
 }
 
 }  // namespace demo

@@ -5,20 +5,28 @@
 
 #include "demo/bmp_writer.h"
 #include "formats/texture/dds_writer.h"
-#include "platform/os/file.h"
+#include "platform/os/safe_write.h"
 #include "platform/ui/convert.h"
 
 namespace demo {
 
-bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string* error) {
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+bool CreateOutputRoot(const std::string& root, std::string* error) {
   std::error_code ec;
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  std::filesystem::create_directories(root, ec);
   if (ec) {
-    if (error) *error = "cannot create folder " + parent.string() + ": " + ec.message();
+    if (error) *error = "cannot create folder " + root + ": " + ec.message();
     return false;
   }
-  if (!os::WriteWholeFile(path, bytes)) {
+  return true;
+}
+
+bool WriteOutputFile(const std::string& root, const std::string& path, std::string_view bytes, std::string* error) {
+  const std::string parent = std::filesystem::path(path).parent_path().string();
+  if (!parent.empty() && !os::CreateFoldersInside(root, parent)) {
+    if (error) *error = "cannot create folder " + parent + " inside " + root;
+    return false;
+  }
+  if (!os::WriteInside(root, path, bytes)) {
     if (error) *error = "cannot write " + path;
     return false;
   }
@@ -34,8 +42,8 @@ std::string TextureFileBytes(const std::string& name, const gfx::Image& image) {
   return bmp ? EncodeBmp24(image) : gfx::EncodeDds(image);
 }
 
-bool WriteTextureFile(const std::string& path, const gfx::Image& image, std::string* error) {
-  return WriteOutputFile(path, TextureFileBytes(path, image), error);
+bool WriteTextureFile(const std::string& root, const std::string& path, const gfx::Image& image, std::string* error) {
+  return WriteOutputFile(root, path, TextureFileBytes(path, image), error);
 }
 
 }  // namespace demo

@@ -40,14 +40,14 @@ bool WriteSceneFiles(const std::string& root, const SceneFiles& files, gfx::Devi
   const std::string folder = "dir" + std::to_string(files.Id);
   const std::string dir = root + "/" + folder + "/";
   for (const NamedFile& file : files.Textures)
-    if (!WriteOutputFile(dir + file.Name, file.Bytes, error)) return false;
-  if (!WriteOutputFile(dir + "model.x", xfile::WriteTextXFile(files.Model), error)) return false;
+    if (!WriteOutputFile(root, dir + file.Name, file.Bytes, error)) return false;
+  if (!WriteOutputFile(root, dir + "model.x", xfile::WriteTextXFile(files.Model), error)) return false;
   for (size_t i = 0; i < files.KeyShapes.size(); ++i)
-    if (!WriteOutputFile(dir + std::to_string(i) + ".x", xfile::WriteTextXFile(files.KeyShapes[i]), error)) return false;
-  if (!WriteOutputFile(dir + "bg.x", xfile::WriteTextXFile(files.Background), error) ||
-      !WriteOutputFile(dir + "env.ini", files.Environment, error) ||
-      !WriteOutputFile(dir + "motion.txt", files.Motions, error) ||
-      !WriteOutputFile(dir + "marray.txt", files.Select, error))
+    if (!WriteOutputFile(root, dir + std::to_string(i) + ".x", xfile::WriteTextXFile(files.KeyShapes[i]), error)) return false;
+  if (!WriteOutputFile(root, dir + "bg.x", xfile::WriteTextXFile(files.Background), error) ||
+      !WriteOutputFile(root, dir + "env.ini", files.Environment, error) ||
+      !WriteOutputFile(root, dir + "motion.txt", files.Motions, error) ||
+      !WriteOutputFile(root, dir + "marray.txt", files.Select, error))
     return false;
 
   const std::vector<std::string> lines = ExportKeyShapes(device, root, files.Id);

@@ -41,15 +41,15 @@ std::string CentreMarker() {
 
 bool WriteSysFolder(const std::string& root, std::string* error) {
   const std::string sys = root + "/sys/";
-  if (!WriteOutputFile(sys + "ctrl.x", ControlMarker(), error) || !WriteOutputFile(sys + "centerp.x", CentreMarker(), error) ||
-      !WriteTextureFile(sys + "mozaik.dds", MarkerSparkleArt(), error) ||
-      !WriteTextureFile(sys + "cursor2.dds", HoverRingArt(), error) || !WriteTextureFile(sys + "logo.dds", LogoArt(), error) ||
-      !WriteTextureFile(sys + "multi1.dds", GlossArt(), error))
+  if (!WriteOutputFile(root, sys + "ctrl.x", ControlMarker(), error) || !WriteOutputFile(root, sys + "centerp.x", CentreMarker(), error) ||
+      !WriteTextureFile(root, sys + "mozaik.dds", MarkerSparkleArt(), error) ||
+      !WriteTextureFile(root, sys + "cursor2.dds", HoverRingArt(), error) || !WriteTextureFile(root, sys + "logo.dds", LogoArt(), error) ||
+      !WriteTextureFile(root, sys + "multi1.dds", GlossArt(), error))
     return false;
   for (int digit = 1; digit <= 5; ++digit) {
     const std::string name = sys + std::to_string(digit);
-    if (!WriteTextureFile(name + ".dds", ButtonArt(digit, false), error) ||
-        !WriteTextureFile(name + "h.dds", ButtonArt(digit, true), error))
+    if (!WriteTextureFile(root, name + ".dds", ButtonArt(digit, false), error) ||
+        !WriteTextureFile(root, name + "h.dds", ButtonArt(digit, true), error))
       return false;
   }
   return true;

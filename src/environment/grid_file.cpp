@@ -8,6 +8,7 @@ size_t CellIndex(const ui::StringGrid& grid, int col, int row) {
 
 void GridFile::Load(ui::StringGrid& grid, const ui::StringList& lines) {
   loaded_.assign(static_cast<size_t>(grid.ColCount()) * static_cast<size_t>(grid.RowCount()), os::SystemText{});
+  rest_ = lines.Rest();
   for (int c = 0; c < grid.ColCount(); ++c) {
     for (int r = 0; r < grid.RowCount(); ++r) {
       const size_t index = CellIndex(grid, c, r);
@@ -30,5 +31,6 @@ ui::StringList GridFile::Lines(const ui::StringGrid& grid) const {
         lines.Add(os::SystemText::FromUtf8(cell).Bytes());
     }
   }
+  lines.SetRest(rest_);
   return lines;
 }

@@ -15,9 +15,10 @@ class GridFile {
   void Load(ui::StringGrid& grid, const ui::StringList& lines);
 
   // Every cell as a line in the same order: the bytes it was loaded from while its text is unchanged,
-  // otherwise its text in the system code page.
+  // otherwise its text in the system code page; then the loaded list's Rest() unchanged.
   ui::StringList Lines(const ui::StringGrid& grid) const;
 
  private:
   std::vector<os::SystemText> loaded_;  // by c * RowCount + r
+  std::string rest_;                    // the file's lines after the table, written back as they were
 };

@@ -1,6 +1,7 @@
 #include "environment/scene_environment.h"
 
 #include "platform/os/ini_file.h"
+#include "platform/ui/errors.h"
 #include "platform/ui/convert.h"
 #include "platform/ui/format.h"
 #include "platform/ui/string_list.h"
@@ -20,18 +21,36 @@ std::string ScenePath(const std::string& base_dir, const std::string& folder, co
 
 namespace {
 
-void ReadEnvIni(SceneEnvironment& env, const std::string& path) {
-  const os::IniFile ini(path);
+// env.ini too large to be a scene's settings, or text that does not decode.
+bool Refused(const os::IniFile& ini) {
+  const os::IniFile::Status status = ini.ReadStatus();
+  return status == os::IniFile::Status::kTooLarge || status == os::IniFile::Status::kUndecodable;
+}
+
+}  // namespace
+
+os::IniFile OpenEnvIni(const std::string& path) {
+  os::IniFile ini(path, kMaxSceneTextBytes);
+  if (Refused(ini)) throw ToViewerError(SceneTableError{SceneTableProblem::CannotOpen, path});
+  return ini;
+}
+
+namespace {
+
+std::optional<SceneTableError> ReadEnvIni(SceneEnvironment& env, const std::string& path) {
+  const os::IniFile ini(path, kMaxSceneTextBytes);
+  if (Refused(ini)) return SceneTableError{SceneTableProblem::CannotOpen, path};
   for (const EnvironmentKey& key : kEnvironmentKeys) {
     const double value = ui::TryStrToFloat(ini.ReadString(kEnvironmentSection, key.Name, "")).value_or(0.0);
     env.*key.Member = ui::ToFloat(value);
   }
+  return std::nullopt;
 }
 
-// The file's lines, or why it cannot be opened.
-std::optional<SceneTableError> LoadLines(ui::StringList& list, const std::string& path) {
+// The file's lines, at most max_lines of them, or why it cannot be opened (too large included).
+std::optional<SceneTableError> LoadLines(ui::StringList& list, const std::string& path, int max_lines) {
   try {
-    list.LoadFromFile(path);
+    list.LoadFromFile(path, kMaxSceneTextBytes, max_lines);
     return std::nullopt;
   } catch (const ui::Error&) {
     return SceneTableError{SceneTableProblem::CannotOpen, path};
@@ -68,7 +87,7 @@ std::optional<SceneTableError> ReadInt(const ui::StringList& list, const std::st
 // Walks motion.txt column by column; an empty line counts as "0", column 0 and row 0 are labels.
 std::optional<SceneTableError> ReadMotionFile(MotionArray& motions, const std::string& path) {
   ui::StringList list;
-  if (auto error = LoadLines(list, path)) return error;
+  if (auto error = LoadLines(list, path, kMotionFileLines)) return error;
   for (int c = 0; c < kMotionFileCols; ++c) {
     for (int r = 0; r < kMotionFileRows; ++r) {
       const int line = c * kMotionFileRows + r;
@@ -92,7 +111,7 @@ std::optional<SceneTableError> ReadMotionFile(MotionArray& motions, const std::s
 
 std::optional<SceneTableError> ReadSelectFile(MotionArray& motions, const std::string& path) {
   ui::StringList list;
-  if (auto error = LoadLines(list, path)) return error;
+  if (auto error = LoadLines(list, path, kSelectFileLines)) return error;
   for (int k = 0; k < kSelectFileCols; ++k)
     for (int p = 0; p < kSelectFileRows; ++p)
       if (auto error = ReadInt(list, path, k * kSelectFileRows + p,
@@ -105,7 +124,7 @@ std::optional<SceneTableError> ReadSelectFile(MotionArray& motions, const std::s
 
 std::optional<SceneTableError> TryReadSceneEnvironment(SceneEnvironment& env, const std::string& base_dir,
                                                        const std::string& folder) {
-  ReadEnvIni(env, ScenePath(base_dir, folder, "env.ini"));
+  if (auto error = ReadEnvIni(env, ScenePath(base_dir, folder, "env.ini"))) return error;
   if (auto error = ReadMotionFile(env, ScenePath(base_dir, folder, "motion.txt"))) return error;
   return ReadSelectFile(env, ScenePath(base_dir, folder, "marray.txt"));
 }

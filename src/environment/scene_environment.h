@@ -1,10 +1,12 @@
 #pragma once
 // A scene's settings (env.ini) and its motion tables (motion.txt, marray.txt).
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "environment/scene_table_error.h"
+#include "platform/os/ini_file.h"
 
 inline constexpr int kMotionCount = 20, kMotionSlots = 20;
 inline constexpr int kSelectAlternatives = 6, kSelectPoints = 4;
@@ -13,6 +15,8 @@ inline constexpr int kFileMotions = 11, kFileSlots = 15;
 // motion.txt is a 12 x 18 table and marray.txt a 6 x 4 table, both written column by column.
 inline constexpr int kMotionFileCols = 12, kMotionFileRows = 18;
 inline constexpr int kSelectFileCols = 6, kSelectFileRows = 4;
+inline constexpr int kMotionFileLines = kMotionFileCols * kMotionFileRows;
+inline constexpr int kSelectFileLines = kSelectFileCols * kSelectFileRows;
 
 struct MotionArray {
   std::array<std::array<int, kMotionSlots>, kMotionCount> MotionKeys{};
@@ -37,12 +41,21 @@ extern const std::array<EnvironmentKey, 18> kEnvironmentKeys;
 
 inline constexpr const char* kEnvironmentSection = "ENV";
 
+// The largest env.ini, motion.txt or marray.txt that is read (real ones have a few KB); a larger one
+// is refused as a file that cannot be opened.
+inline constexpr std::uint64_t kMaxSceneTextBytes = 1024 * 1024;
+
 // base_dir + "\" + folder + "\" + file, the form every scene path takes.
 std::string ScenePath(const std::string& base_dir, const std::string& folder, const char* file);
 
+// env.ini at path, read once. FileOpenError when it is larger than kMaxSceneTextBytes or its text
+// cannot be decoded; a missing or unreadable file reads as empty.
+os::IniFile OpenEnvIni(const std::string& path);
+
 // Reads the three files of the scene folder base_dir\folder into env. env.ini is read leniently (a
-// missing file, key or number gives 0). A missing, short or malformed motion.txt or marray.txt ends
-// the read with its reason; the cells converted before the failure keep their new values.
+// missing file, key or number gives 0) but refused as OpenEnvIni says. A missing, short or malformed
+// motion.txt or marray.txt ends the read with its reason; the cells converted before the failure keep
+// their new values.
 std::optional<SceneTableError> TryReadSceneEnvironment(SceneEnvironment& env, const std::string& base_dir,
                                                        const std::string& folder);
 // The same for the viewer: the reason is thrown as the window system's error.

@@ -67,7 +67,8 @@ class MyXOBJ {
   void StartMotion(MorphInputs& in);
   void Morph(MorphInputs& in);
 
-  // Writes <name>.idt (the face corners) and <name>.vdt (the positions) beside FileName. Each file is
-  // replaced whole or not at all; the result says whether both were written, and error which not.
-  bool WriteKeyShapeFiles(std::string* error);
+  // Writes <name>.idt (the face corners) and <name>.vdt (the positions) beside FileName, which must
+  // lie inside the folder root (links are not written through). Both files are replaced or neither;
+  // the result says whether they were, and error which file could not be written.
+  bool WriteKeyShapeFiles(const std::string& root, std::string* error);
 };

@@ -5,7 +5,7 @@
 
 #include "mesh/MyXOBJ.h"
 #include "platform/os/codepage.h"
-#include "platform/os/file.h"
+#include "platform/os/safe_write.h"
 #include "platform/os/path.h"
 #include "platform/ui/errors.h"
 
@@ -21,19 +21,26 @@ std::string WithExtension(const std::string& name, const char* extension) {
 
 }  // namespace
 
-bool MyXOBJ::WriteKeyShapeFiles(std::string* error) {
+bool MyXOBJ::WriteKeyShapeFiles(const std::string& root, std::string* error) {
   if (!Loaded) return false;
   const std::string idt = WithExtension(FileName, ".idt"), vdt = WithExtension(FileName, ".vdt");
   const std::string indices(reinterpret_cast<const char*>(IndexBuffer->Data()), size_t{NumIndices} * 2);
   std::string positions(size_t{NumVertices} * 12, '\0');
   for (size_t n = 0; n < NumVertices; ++n)
     std::memcpy(positions.data() + 12 * n, VertexBuffer->Data() + n * sizeof(gfx::MeshVertex), 12);
+  // Both files are written beside their targets first and put in place together, so a failure never
+  // leaves a new .idt beside an old .vdt.
+  os::StagedWrites writes(root);
   const std::pair<const std::string*, const std::string*> files[] = {{&idt, &indices}, {&vdt, &positions}};
   for (const auto& [path, bytes] : files) {
-    if (!os::ReplaceWholeFile(*path, *bytes)) {
+    if (!writes.Stage(*path, *bytes)) {
       if (error) *error = ui::FileCreateError(os::DisplayPath(*path)).what();
       return false;
     }
+  }
+  if (!writes.Commit()) {
+    if (error) *error = ui::FileCreateError(os::SystemToUtf8(os::NativePath(idt))).what();
+    return false;
   }
   return true;
 }

@@ -17,7 +17,7 @@ std::vector<std::string> ExportKeyShapes(gfx::Device& device, const std::string&
     mesh->Init();
     if (mesh->Load(device, path, kMeshLoadFlags)) {
       std::string error;
-      if (mesh->WriteKeyShapeFiles(&error)) {
+      if (mesh->WriteKeyShapeFiles(base_dir, &error)) {
         lines.push_back(ui::Format("X No.%d[%u/%u]", i, mesh->NumIndices, mesh->NumVertices));
       } else {
         lines.push_back(ui::Format("X No.%d: ", i) + error);

@@ -8,6 +8,7 @@
 
 #include "environment/scene_environment.h"
 #include "environment/scene_folder.h"
+#include "formats/file_error.h"
 #include "mesh/MyMotionOBJ.h"
 #include "mesh/MyXOBJ.h"
 #include "mesh/morph.h"
@@ -74,9 +75,9 @@ class SceneChecker {
       return nullptr;
     }
     if (mesh->NumMaterials == 0) Report(file, "has no materials (draws nothing)");
-    for (std::uint32_t i = 0; i < mesh->NumMaterials; ++i)
-      if (!mesh->Textures[i] && !mesh->TextureNames[i].empty())
-        Report(file, "texture '" + os::SystemToUtf8(mesh->TextureNames[i]) + "' cannot be loaded (drawn untextured)");
+    // The viewer draws such a material untextured and says nothing; the decoder's reason is kept here.
+    for (const formats::FileError& error : mesh->TextureErrors)
+      Report(file, "texture '" + os::SystemToUtf8(error.File) + "' cannot be loaded: " + error.What + " (drawn untextured)");
     return mesh;
   }
 

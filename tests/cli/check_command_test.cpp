@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "frontends/cli/cli.h"
+#include "formats/texture/dds_writer.h"
 #include "mesh/mesh_fixture.h"
 #include "formats/xfile/xfile_writer.h"
 #include "support/scene_files.h"
@@ -107,6 +108,40 @@ TEST(CliCheck, EachProblemGetsALineNamingItsFile) {
     const auto [code, text] = Check(root.Path());
     EXPECT_EQ(code, 1) << c.name << "\n" << text;
     EXPECT_NE(text.find(c.expected), std::string::npos) << c.name << "\n" << text;
+  }
+}
+
+// A texture that gives nothing is named with the decoder's reason, on the line of the mesh that names it.
+TEST(CliCheck, ATextureProblemGivesTheDecodersReason) {
+  const std::string dds = gfx::EncodeDds(gfx::Image(4, 4, 0xFF808080));
+  std::string huge = dds;
+  huge[13] = '\x40';  // height 16,388: past the largest side
+  struct Case {
+    const char* mesh;     // the mesh whose first material names the texture
+    const char* texture;  // the name as the mesh stores it
+    std::string bytes;    // nothing: the file is not there
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"model.x", "dir10\\skin.dds", dds.substr(0, 100), "the file ends early"},
+      {"model.x", "dir10\\skin.dds", huge, "the image is empty or too large"},
+      {"bg.x", "dir10\\sky.png", "a note, not a picture", "not a texture format the viewer reads"},
+      {"bg.x", "dir10\\sky.bmp", "", "cannot read the file"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir root;
+    WriteSoundScene(root);
+    xfile::XMesh m = test::FanMesh(5, 3);
+    m.Materials[0].TextureFileName = c.texture;
+    root.Write(std::string("dir10/") + c.mesh, xfile::WriteTextXFile(m));
+    std::string file = c.texture;
+    file[5] = '/';
+    if (!c.bytes.empty()) root.Write(file, c.bytes);
+    const auto [code, text] = Check(root.Path());
+    EXPECT_EQ(code, 1) << c.reason << "\n" << text;
+    const std::string line = std::string("/dir10/") + c.mesh + ": texture '" + c.texture + "' cannot be loaded: " +
+                             c.reason + " (drawn untextured)\n";
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
   }
 }
 

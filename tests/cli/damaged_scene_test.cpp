@@ -3,10 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
+#include "app/Unit2.h"
+#include "frontends/cli/cli.h"
 #include "frontends/cli/headless.h"
+#include "support/child_process.h"
 #include "support/damaged_scenes.h"
+#include "support/hostile_folders.h"
 #include "support/small_demo.h"
 #include "support/temp_dir.h"
 #include "support/viewer_tour.h"
@@ -64,6 +73,92 @@ INSTANTIATE_TEST_SUITE_P(DamagedScenes, FileDamages,
 
 TEST(DamagedScenes, DamagedContents) {
   for (const test::SceneDamage& damage : test::ContentDamages()) ExpectSurvives(damage);
+}
+
+// Every file below a folder with its bytes, links as where they lead.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> files;
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string name = fs::relative(it->path(), folder).generic_string();
+    if (it->is_symlink()) {
+      files[name] = "-> " + fs::read_symlink(it->path()).string();
+      it.disable_recursion_pending();
+    } else if (it->is_regular_file()) {
+      std::ifstream in(it->path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      files[name] = bytes.str();
+    } else {
+      files[name] = "folder";
+    }
+  }
+  return files;
+}
+
+// What a person does with a folder they were sent: starts the viewer in it, tours the scenes (the
+// key-shape export included), opens the editor on the first scene and saves, and exports the key
+// shapes with korvel. Gives every error shown and the export's output.
+std::string UseTheFolder(const std::string& root) {
+  test::CurrentDirScope cwd(root);
+  std::string said;
+  {
+    cli::HeadlessSession session;
+    session.Start();
+    test::TourScenes(session);
+    session.KeyUp(ui::key::F(1), 0);
+    if (!session.GetViewer().Form2->Visible) session.ShortCut(ui::CtrlKey('D'));
+    session.ClickButton("EnvOK");
+    for (const std::string& error : session.Errors()) said += error + "\n";
+    session.ShortCut(ui::CtrlKey('Q'));
+  }
+  std::ostringstream out, err;
+  cli::Run({"export", "10"}, out, err);
+  return said + out.str() + err.str();
+}
+
+// Limits a hostile folder must stay under: far above what the small demo needs, far below what the
+// attacks cost without their defences (gigabytes, minutes).
+constexpr std::uint64_t kMaxPeakBytes = 1024ull * 1024 * 1024;
+constexpr double kMaxSeconds = 60;
+
+TEST(HostileFolders, NothingOutsideChangesAndMemoryAndTimeStayBounded) {
+  for (const test::HostileFolder& attack : test::HostileFolders()) {
+    SCOPED_TRACE(attack.Name);
+    test::TempDir base;
+    const std::string root = base / "downloaded", outside = base / "home";
+    std::filesystem::create_directories(root);
+    test::CopySmallDemo(root);
+    test::WriteOwnFiles(outside);
+    attack.Plant(root, outside);
+    const auto outside_before = Snapshot(outside);
+
+    const test::ChildRun run = test::RunInChild([&] { return UseTheFolder(root); });
+    EXPECT_TRUE(run.Finished) << run.Output;
+    EXPECT_LT(run.PeakBytes, kMaxPeakBytes);
+    EXPECT_LT(run.Seconds, kMaxSeconds);
+    EXPECT_EQ(Snapshot(outside), outside_before);
+    std::vector<std::string> beside;
+    for (const auto& entry : std::filesystem::directory_iterator(base.Path())) beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"downloaded", "home"}));
+    if (!attack.ExpectedError.empty()) {
+      EXPECT_NE(run.Output.find(attack.ExpectedError), std::string::npos) << run.Output;
+    }
+  }
+}
+
+TEST(HostileFolders, KorvelDemoWritesNothingThroughAPlantedLink) {
+  test::TempDir base;
+  const std::string root = base / "demo", outside = base / "home";
+  test::WriteOwnFiles(outside);
+  std::filesystem::create_directories(root);
+  std::filesystem::create_symlink(outside, root + "/sys");
+  const auto before = Snapshot(outside);
+  std::ostringstream out, err;
+  EXPECT_EQ(cli::Run({"demo", "--force", root}, out, err), 1);
+  EXPECT_NE(err.str().find("sys"), std::string::npos) << err.str();
+  EXPECT_EQ(Snapshot(outside), before);
 }
 
 }  // namespace

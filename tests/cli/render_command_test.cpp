@@ -4,6 +4,8 @@
 
 #include "frontends/cli/cli.h"
 #include "frontends/cli/script.h"
+#include "formats/xfile/xfile_writer.h"
+#include "mesh/mesh_fixture.h"
 #include "platform/os/thread_pool.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
@@ -128,6 +130,40 @@ TEST(CliRender, StateTextsAreValidUtf8EvenFromShiftJisFiles) {
   test::CurrentDirScope cwd(root.Path());
   ASSERT_EQ(Korvel({"render", "--script", "run.txt"}).code, 0);
   EXPECT_NE(root.Read("state.json").find("\"'一' は整数ではありません\""), std::string::npos);
+}
+
+TEST(CliRender, WhatDidNotHappenFailsTheRun) {
+  test::TempDir root;
+  test::WriteScene(root, 10);
+  root.Write("develop.txt", "");
+  test::CurrentDirScope cwd(root.Path());
+  struct Case {
+    const char* script;
+    int code;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"shortcut Ctrl+D\nedit LX 2\ncell Grid2 1 1 4\nclick CAP0\n", 0, ""},
+      {"shortcut Ctrl+D\nedit Nothing 2\n", 1, "the editor has no edit field 'Nothing'"},
+      {"shortcut Ctrl+D\ncell Grid3 1 1 4\n", 1, "the editor has no grid cell 'Grid3'"},
+      {"shortcut Ctrl+D\ncell Grid2 6 0 4\n", 1, "the editor has no grid cell 'Grid2'"},
+      {"click Nothing\n", 1, "the editor has no button 'Nothing'"},
+      {"click EnvOK\n", 0, "cannot be used now"},  // there, but hidden: nothing happens
+      {"shortcut Ctrl+D\nedit Dist x\nclick EnvOK\n", 1, "line 3: 'x' は浮動小数点数ではありません"},
+  };
+  for (const Case& c : cases) {
+    root.Write("run.txt", c.script);
+    const Result r = Korvel({"render", "--script", "run.txt"});
+    EXPECT_EQ(r.code, c.code) << c.script << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.script << r.err;
+  }
+  // The key-shape export of a scene that is not there.
+  const Result missing = Korvel({"export", "70"});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("no scene folder dir70"), std::string::npos) << missing.err;
+  // A scene folder holding a model exports it.
+  root.Write("dir10/0.x", xfile::WriteTextXFile(test::FanMesh(6, 4)));
+  EXPECT_EQ(Korvel({"export", "10"}).code, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "frontends/cli/cli.h"
 #include "frontends/cli/headless.h"
 #include "frontends/cli/script.h"
+#include "support/child_process.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
 
@@ -166,24 +167,96 @@ TEST_F(Editor, ASaveThatFailsMidwayLeavesEveryFileWhole) {
   EXPECT_EQ(entries, 4);  // env.ini, motion.txt, marray.txt, model.x and nothing else
 }
 
-TEST_F(Editor, ASaveAfterAFailedSceneSwitchGoesToTheNewFolder) {
-  // Scene 40 has a folder but no model.x: the switch fails, SceneId names it all the same.
+TEST_F(Editor, ASaveNeverWritesOneScenesTablesIntoAnother) {
+  const std::string refused = "フォルダ " + root.Path() + "/dir40 の設定は読み込まれていないため保存できません";
+  // Scene 40 has a folder but no model.x: the switch fails, SceneId names it all the same, and the
+  // editor still holds scene 10's tables.
   root.Write("dir40/readme.txt", "");
   session.KeyUp(ui::key::F(4), 0);
   ASSERT_EQ(session.Form().StatusBar1.Panels[3].Text, "Scene:NULL");
   EXPECT_EQ(Form2().Caption, "dir10");
   Save();
-  EXPECT_TRUE(session.Errors().empty());
-  EXPECT_NE(root.Read("dir40/env.ini").find("Pitch=1.5\r\n"), std::string::npos);
-  EXPECT_EQ(root.Read("dir40/motion.txt"), Read("motion.txt"));
-  EXPECT_EQ(Form2().SceneFolder, "dir40");
-
-  // Without a folder, env.ini cannot be written and nothing else is tried.
-  session.KeyUp(ui::key::F(5), 0);
-  Save();
   ASSERT_EQ(session.Errors().size(), 1u);
-  EXPECT_EQ(session.Errors()[0], root.Path() + "/dir50/env.ini に書き込めません");
-  EXPECT_FALSE(std::filesystem::exists(root / "dir50"));
+  EXPECT_EQ(session.Errors()[0], refused);
+  EXPECT_FALSE(std::filesystem::exists(root / "dir40/env.ini"));
+  EXPECT_FALSE(std::filesystem::exists(root / "dir40/motion.txt"));
+
+  // A scene whose motion.txt is broken: the editor's refresh fails, and so does every save until a
+  // load succeeds.
+  test::WriteScene(root, 20);
+  root.Write("dir20/motion.txt", "short\r\n");
+  const std::string select20 = root.Read("dir20/marray.txt");
+  session.KeyUp(ui::key::F(2), 0);
+  ASSERT_EQ(session.Errors().size(), 2u);
+  Save();
+  ASSERT_EQ(session.Errors().size(), 3u);
+  EXPECT_EQ(session.Errors()[2], "フォルダ " + root.Path() + "/dir20 の設定は読み込まれていないため保存できません");
+  EXPECT_EQ(root.Read("dir20/motion.txt"), "short\r\n");
+  EXPECT_EQ(root.Read("dir20/marray.txt"), select20);
+
+  session.KeyUp(ui::key::F(1), 0);
+  session.EditText("LX", "7");
+  Save();
+  EXPECT_EQ(session.Errors().size(), 3u);
+  EXPECT_NE(Read("env.ini").find("\r\nLX=7\r\n"), std::string::npos);
+}
+
+TEST_F(Editor, ASaveKeepsTheLinesAfterTheTables) {
+  root.Write("dir10/motion.txt", Read("motion.txt") + "my note\r\nanother");
+  root.Write("dir10/marray.txt", Read("marray.txt") + "spare\n");
+  session.ShortCut(ui::CtrlKey('L'));
+  ASSERT_TRUE(session.EditCell("Grid1", 3, 4, "5"));
+  Save();
+  EXPECT_TRUE(session.Errors().empty());
+  EXPECT_TRUE(Read("motion.txt").ends_with("\r\nmy note\r\nanother"));
+  EXPECT_TRUE(Read("marray.txt").ends_with("\r\nspare\n"));
+}
+
+TEST_F(Editor, AUtf16EnvIniIsReadAndSavedInUtf16) {
+  auto utf16 = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) out.append({c, '\0'});
+    return out;
+  };
+  root.Write("dir10/env.ini", utf16("[ENV]\r\nLX=2.5\r\nDist=9\r\n"));
+  session.ShortCut(ui::CtrlKey('L'));
+  EXPECT_TRUE(session.Errors().empty());
+  EXPECT_EQ(State().Dist, 9.0f);
+  EXPECT_EQ(Form2().LX.Text, "2.5");
+  session.EditText("Yaw", "1");
+  Save();
+  EXPECT_TRUE(session.Errors().empty());
+  EXPECT_EQ(Read("env.ini"), utf16("[ENV]\r\nLX=2.5\r\nDist=9\r\nCP0X=0\r\nCP0Y=0\r\nCP0Z=0\r\nCP1X=0\r\nCP1Y=0\r\n"
+                                   "CP1Z=0\r\nCP2X=0\r\nCP2Y=0\r\nCP2Z=0\r\nCP3X=0\r\nCP3Y=0\r\nCP3Z=0\r\nLY=0\r\n"
+                                   "LZ=0\r\nPitch=0\r\nYaw=1\r\n"));
+  // UTF-16 without its mark is refused with the file's name, not read as zeros.
+  root.Write("dir10/env.ini", utf16("[ENV]\r\nDist=9\r\n").substr(2));
+  session.ShortCut(ui::CtrlKey('L'));
+  ASSERT_FALSE(session.Errors().empty());
+  EXPECT_EQ(session.Errors().back(), "ファイル " + root.Path() + "/dir10/env.ini は開けません");
+}
+
+TEST_F(Editor, AReadOnlyFolderWithWritableFilesIsSavedInPlace) {
+  std::filesystem::permissions(root / "dir10", std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  session.EditText("LX", "7");
+  ASSERT_TRUE(session.EditCell("Grid2", 0, 0, "3"));
+  // Saved by a child that meets the folder's permissions as a user does.
+  const test::ChildRun run = test::RunInChild([&] {
+    if (!test::BecomeOrdinaryUser(root.Path())) return std::string("cannot drop privileges");
+    Save();
+    return session.Errors().empty() ? std::string() : session.Errors().front();
+  });
+  std::filesystem::permissions(root / "dir10", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.Output, "");
+  EXPECT_NE(Read("env.ini").find("\r\nLX=7\r\n"), std::string::npos);
+  EXPECT_TRUE(Read("marray.txt").starts_with("3\r\n"));
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(root / "dir10")) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 4);
 }
 
 TEST_F(Editor, ControlsAnswerOnlyWhileTheEditorIsShown) {
@@ -235,7 +308,9 @@ TEST(EditorScript, TheRenderCommandEditsSavesAndReportsTheEditor) {
              "state state.json\n");
   test::CurrentDirScope cwd(root.Path());
   std::ostringstream out, err;
-  ASSERT_EQ(cli::Run({"render", "--script", "run.txt"}, out, err), 0) << err.str();
+  // The second save fails, and so does the run; the rest of the script still runs.
+  ASSERT_EQ(cli::Run({"render", "--script", "run.txt"}, out, err), 1) << err.str();
+  EXPECT_NE(err.str().find("line 7: 'x' は浮動小数点数ではありません"), std::string::npos) << err.str();
   EXPECT_NE(root.Read("dir10/env.ini").find("\r\nYaw=2.5\r\n"), std::string::npos);
   std::vector<std::string> select = test::SelectLines();
   select[3 * 4 + 2] = "9";

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "formats/texture/dds_writer.h"
+#include "mesh/mesh_fixture.h"
+#include "platform/gfx/image.h"
 #include "platform/gfx/reference/reference_device.h"
 #include "support/temp_dir.h"
 
@@ -38,6 +40,27 @@ TEST(GfxTextureLoader, GivesTheTextureOrTheFileAndTheReason) {
   const gfx::TextureLoad none = gfx::LoadTexture(*device, "");
   EXPECT_EQ(none.Texture, nullptr);
   EXPECT_FALSE(none.Error.has_value());
+}
+
+TEST(GfxTextureLoader, AFileIsDecodedOncePerDeviceWhileItsTextureIsInUse) {
+  test::TempDir dir;
+  ASSERT_TRUE(gfx::WritePng(gfx::Image(4, 4, 0xFF102030u), dir / "a.png"));
+  ASSERT_TRUE(gfx::WritePng(gfx::Image(4, 4, 0xFF102030u), dir / "b.png"));
+  const auto device = test::LoadingDevice();
+  const auto other_device = test::LoadingDevice();
+
+  const auto first = gfx::CreateTextureFromFile(*device, dir / "a.png");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(gfx::CreateTextureFromFile(*device, dir.Path() + "\\A.PNG"), first);  // the same file by another name
+  EXPECT_NE(gfx::CreateTextureFromFile(*device, dir / "b.png"), first);           // an equal file is another file
+  EXPECT_NE(gfx::CreateTextureFromFile(*other_device, dir / "a.png"), first);
+
+  // A file changed since is decoded again.
+  ASSERT_TRUE(gfx::WritePng(gfx::Image(8, 2, 0xFF000000u), dir / "a.png"));
+  const auto changed = gfx::CreateTextureFromFile(*device, dir / "a.png");
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->Width(), 8);
+  EXPECT_EQ(first->Width(), 4);  // what a mesh holds stays as it was
 }
 
 }  // namespace

@@ -10,20 +10,15 @@
 #include <vector>
 
 #include "formats/texture/texture_file.h"
+#include "gfx/texture_builders.h"
 
 namespace {
 
 using gfx::TextureError;
-
-void PutBe32(std::string& s, std::uint32_t v) {
-  for (int shift : {24, 16, 8, 0}) s.push_back(static_cast<char>(v >> shift));
-}
-void PutLe16(std::string& s, std::uint32_t v) {
-  for (int shift : {0, 8}) s.push_back(static_cast<char>(v >> shift));
-}
-void PutLe32(std::string& s, std::uint32_t v) {
-  for (int shift : {0, 8, 16, 24}) s.push_back(static_cast<char>(v >> shift));
-}
+using test::PngChunk;
+using test::Put16;
+using test::Put32;
+using test::PutBe32;
 
 std::string Zlib(const std::string& raw) {
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
@@ -33,14 +28,6 @@ std::string Zlib(const std::string& raw) {
             Z_OK);
   out.resize(size);
   return out;
-}
-
-std::string PngChunk(const char* type, const std::string& data) {
-  std::string s;
-  PutBe32(s, static_cast<std::uint32_t>(data.size()));
-  s += type + data;
-  PutBe32(s, 0);  // CRC, not checked by the decoder
-  return s;
 }
 
 std::string Png(std::uint32_t width, std::uint32_t height, int bitDepth, int colourType, int interlace,
@@ -103,28 +90,28 @@ long PeakResidentKilobytes() {
 
 std::string DdsHeader(std::uint32_t width, std::uint32_t height) {
   std::string s = "DDS ";
-  PutLe32(s, 124);
-  PutLe32(s, 0x100F);  // caps, height, width, pitch, pixel format
-  PutLe32(s, height);
-  PutLe32(s, width);
+  Put32(s, 124);
+  Put32(s, 0x100F);  // caps, height, width, pitch, pixel format
+  Put32(s, height);
+  Put32(s, width);
   s.resize(80);
-  PutLe32(s, 0x41);  // RGB with alpha
-  PutLe32(s, 0);
-  for (std::uint32_t v : {32u, 0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u}) PutLe32(s, v);
+  Put32(s, 0x41);  // RGB with alpha
+  Put32(s, 0);
+  for (std::uint32_t v : {32u, 0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u}) Put32(s, v);
   s.resize(128);
   return s;
 }
 
 std::string BmpHeader(std::uint32_t width, std::uint32_t height) {
   std::string s = "BM";
-  PutLe32(s, 0);
-  PutLe32(s, 0);
-  PutLe32(s, 54);  // pixel data offset
-  PutLe32(s, 40);
-  PutLe32(s, width);
-  PutLe32(s, height);
-  PutLe16(s, 1);
-  PutLe16(s, 32);
+  Put32(s, 0);
+  Put32(s, 0);
+  Put32(s, 54);  // pixel data offset
+  Put32(s, 40);
+  Put32(s, width);
+  Put32(s, height);
+  Put16(s, 1);
+  Put16(s, 32);
   s.resize(54);
   return s + std::string(64, '\0');
 }
@@ -132,8 +119,8 @@ std::string BmpHeader(std::uint32_t width, std::uint32_t height) {
 std::string TgaHeader(std::uint32_t width, std::uint32_t height) {
   std::string s(12, '\0');
   s[2] = 2;  // uncompressed true colour
-  PutLe16(s, width);
-  PutLe16(s, height);
+  Put16(s, width);
+  Put16(s, height);
   s += {32, 8};
   return s + std::string(64, '\0');
 }

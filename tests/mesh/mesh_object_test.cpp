@@ -140,7 +140,7 @@ TEST_F(MeshObject, MeshesWithMoreThan65535IndicesLoadWhole) {
     EXPECT_TRUE(device->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, mesh.NumVertices, 0, 30000));
     // The key-shape export keeps 16-bit vertex numbers, one per face corner.
     std::string error;
-    ASSERT_TRUE(mesh.WriteKeyShapeFiles(&error)) << error;
+    ASSERT_TRUE(mesh.WriteKeyShapeFiles(root.Path(), &error)) << error;
     EXPECT_EQ(root.Read("many.idt").size(), 180000u);
   }
 }

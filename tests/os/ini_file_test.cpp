@@ -117,4 +117,48 @@ TEST(OsIni, RefusedWritesLeaveTheFileAlone) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.ini"));
 }
 
+TEST(OsIni, ReadsTheFileOnceAndTellsWhatItFound) {
+  test::TempDir dir;
+  dir.Write("a.ini", "[A]\r\nk=1\r\n");
+  const os::IniFile ini(dir / "a.ini", 64);
+  EXPECT_EQ(ini.ReadString("A", "k", ""), "1");
+  dir.Write("a.ini", "[A]\r\nk=2\r\n");  // one object serves one load: the first read is kept
+  EXPECT_EQ(ini.ReadString("A", "k", ""), "1");
+  EXPECT_EQ(ini.ReadStatus(), os::IniFile::Status::kRead);
+
+  auto utf16 = [](const std::string& ascii, bool big) {
+    std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) out.append(big ? std::string{'\0', c} : std::string{c, '\0'});
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    os::IniFile::Status status;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"UTF-16 LE", utf16("[A]\r\nk=3\r\n", false), os::IniFile::Status::kRead, "3"},
+      {"UTF-16 BE", utf16("[A]\r\nk=4\r\n", true), os::IniFile::Status::kRead, "4"},
+      {"UTF-16 cut in a character", utf16("[A]\r\nk=5\r\n", false) + "x", os::IniFile::Status::kUndecodable, "<def>"},
+      {"UTF-16 without its mark", utf16("[A]\r\nk=6\r\n", false).substr(2), os::IniFile::Status::kUndecodable, "<def>"},
+      {"longer than the limit", "[A]\r\nk=7\r\n" + std::string(64, ';'), os::IniFile::Status::kTooLarge, "<def>"},
+  };
+  for (const Case& c : cases) {
+    dir.Write("b.ini", c.bytes);
+    const os::IniFile b(dir / "b.ini", 64);
+    EXPECT_EQ(b.ReadStatus(), c.status) << c.name;
+    EXPECT_EQ(b.ReadString("A", "k", "<def>"), c.value) << c.name;
+  }
+  EXPECT_EQ(os::IniFile(dir / "absent.ini").ReadStatus(), os::IniFile::Status::kMissing);
+
+  // A UTF-16 file is written back in UTF-16; one that does not decode is not written at all.
+  dir.Write("c.ini", utf16("[A]\r\nk=1\r\n", true));
+  ASSERT_TRUE(os::IniFile(dir / "c.ini").WriteString("A", "j", "2"));
+  EXPECT_EQ(dir.Read("c.ini"), utf16("[A]\r\nk=1\r\nj=2\r\n", true));
+  dir.Write("d.ini", utf16("[A]\r\n", false).substr(2));
+  EXPECT_FALSE(os::IniFile(dir / "d.ini").WriteString("A", "j", "2"));
+  EXPECT_EQ(dir.Read("d.ini"), utf16("[A]\r\n", false).substr(2));
+}
+
 }  // namespace

@@ -55,11 +55,12 @@ void KeepFewKeyShapes(const std::string& root, int id) {
   for (demo::MotionEntry& motion : motions)
     for (int& key : motion.Keys) key %= kSmallKeyShapes;
   std::string error;
-  ASSERT_TRUE(demo::WriteOutputFile(dir + "motion.txt", demo::MotionFileText(motions, false), &error)) << error;
+  ASSERT_TRUE(demo::WriteOutputFile(root, dir + "motion.txt", demo::MotionFileText(motions, false), &error)) << error;
 }
 
 void WriteSmallDemo(const std::string& root) {
   std::string error;
+  ASSERT_TRUE(demo::CreateOutputRoot(root, &error)) << error;
   ASSERT_TRUE(demo::WriteSysFolder(root, &error)) << error;
   const auto device = gfx::ReferenceDevice::Create(1, 1);
   ASSERT_TRUE(device);
@@ -67,7 +68,7 @@ void WriteSmallDemo(const std::string& root) {
   ASSERT_TRUE(demo::WriteScene(root, SmallScene(20, demo::DripDesign(), 6, 10), *device, &error)) << error;
   KeepFewKeyShapes(root, 10);
   KeepFewKeyShapes(root, 20);
-  ASSERT_TRUE(demo::WriteOutputFile(root + "/develop.txt", "", &error)) << error;
+  ASSERT_TRUE(demo::WriteOutputFile(root, root + "/develop.txt", "", &error)) << error;
 }
 
 }  // namespace

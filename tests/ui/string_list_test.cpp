@@ -25,6 +25,44 @@ TEST(UiStringList, ReadsEveryLineEndAndSavesCrLf) {
   EXPECT_EQ(list.Text(), "x\r\n\r\ny\r\n");
 }
 
+TEST(UiStringList, KeepsTheLinesPastTheLimitWholeAndWritesThemBack) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+    const char* rest;
+  };
+  const Case cases[] = {
+      {"a\r\nb\r\nc\nd", {"a", "b"}, "c\nd"},
+      {"a\r\nb\r\n", {"a", "b"}, ""},
+      {"a\r\nb\r\n\n\n", {"a", "b"}, "\n\n"},
+      {"a", {"a"}, ""},
+  };
+  for (const Case& c : cases) {
+    ui::StringList list;
+    list.SetText(c.text, 2);
+    EXPECT_EQ(list.Lines(), c.lines) << c.text;
+    EXPECT_EQ(list.Rest(), c.rest) << c.text;
+  }
+  ui::StringList list;
+  list.SetText(std::string(1000000, '\n'), 3);  // a million empty lines cost three strings
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Rest().size(), 999997u);
+  list.SetText("x\ny\nkept\r\nas is", 2);
+  list.Put(0, "z");
+  EXPECT_EQ(list.Text(), "z\r\ny\r\nkept\r\nas is");
+}
+
+TEST(UiErrors, LongValuesAreCutWithAnEllipsis) {
+  EXPECT_EQ(std::string(ui::NotIntegerError(std::string(64, '7')).what()), "'" + std::string(64, '7') + "' は整数ではありません");
+  EXPECT_EQ(std::string(ui::NotIntegerError(std::string(65, '7')).what()), "'" + std::string(64, '7') + "…' は整数ではありません");
+  // Cut between characters, never inside one.
+  std::string japanese;
+  for (int i = 0; i < 70; ++i) japanese += "あ";
+  std::string cut;
+  for (int i = 0; i < 64; ++i) cut += "あ";
+  EXPECT_EQ(std::string(ui::NotFloatError(japanese).what()), "'" + cut + "…' は浮動小数点数ではありません");
+}
+
 TEST(UiStringList, AFileReadsWithoutItsByteOrderMark) {
   test::TempDir root;
   root.Write("list.txt", "\xEF\xBB\xBFlabel\r\n7\r\n");

@@ -285,7 +285,7 @@ class ScanCheck {
  private:
   void Reset() {
     for (std::int32_t& p : prediction_) p = 0;
-    eobRun_ = 0;
+    eob_run_ = 0;
     todo_ = state_.RestartInterval != 0 ? state_.RestartInterval : ~std::uint64_t{0};
   }
 
@@ -379,8 +379,8 @@ class ScanCheck {
   CheckResult AcBlock(int n, std::uint64_t& nonzero) {
     std::uint32_t bit = 0;
     if (high_ == 0) {  // first pass over these coefficients
-      if (eobRun_ > 0) {
-        --eobRun_;
+      if (eob_run_ > 0) {
+        --eob_run_;
         return std::nullopt;
       }
       std::uint32_t k = start_;
@@ -393,7 +393,7 @@ class ScanCheck {
             std::uint32_t extra = 0;
             if (run > 0)
               if (CheckResult error = bits_.Read(static_cast<int>(run), extra)) return error;
-            eobRun_ = (1u << run) + extra - 1;
+            eob_run_ = (1u << run) + extra - 1;
             break;
           }
           k += 16;
@@ -413,8 +413,8 @@ class ScanCheck {
       return std::nullopt;
     }
     // Refinement: one correction bit for each coefficient that already has a value.
-    if (eobRun_ > 0) {
-      --eobRun_;
+    if (eob_run_ > 0) {
+      --eob_run_;
       for (std::uint32_t k = start_; k <= end_; ++k)
         if (nonzero >> k & 1)
           if (CheckResult error = bits_.Read(1, bit)) return error;
@@ -431,7 +431,7 @@ class ScanCheck {
           std::uint32_t extra = 0;
           if (run > 0)
             if (CheckResult error = bits_.Read(static_cast<int>(run), extra)) return error;
-          eobRun_ = (1u << run) - 1 + extra;
+          eob_run_ = (1u << run) - 1 + extra;
           run = 64;  // the rest of the block only refines
         }
       } else {
@@ -463,7 +463,7 @@ class ScanCheck {
   const HuffmanTable* ac_[4] = {};
   std::uint32_t start_ = 0, end_ = 63, high_ = 0, low_ = 0;
   std::int32_t prediction_[4] = {};
-  std::uint32_t eobRun_ = 0;
+  std::uint32_t eob_run_ = 0;
   std::uint64_t todo_ = 0;
 };
 

@@ -3,17 +3,23 @@
 #include <string>
 #include <variant>
 
+#include "formats/texture/texture_cache.h"
 #include "formats/texture/texture_file.h"
 
 namespace gfx {
 
 TextureLoad LoadTexture(Device& device, std::string_view path) {
   if (path.empty()) return {};
+  const std::optional<TextureFileKey> key = KeyOfTextureFile(device, path);
+  if (key) {
+    if (std::shared_ptr<Texture> texture = FindSharedTexture(*key)) return {std::move(texture), std::nullopt};
+  }
   TextureResult result = LoadTextureFile(path);
   if (const auto* error = std::get_if<TextureError>(&result))
     return {nullptr, formats::FileError{std::string(path), {}, TextureErrorText(*error)}};
   std::shared_ptr<Texture> texture = device.CreateTexture(std::move(std::get<Image>(result)));
   if (!texture) return {nullptr, formats::FileError{std::string(path), {}, "the device cannot make the texture"}};
+  if (key) KeepSharedTexture(*key, texture);
   return {std::move(texture), std::nullopt};
 }
 

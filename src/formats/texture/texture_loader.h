@@ -14,7 +14,8 @@ struct TextureLoad {
   std::optional<formats::FileError> Error;   // why a named file gave no texture
 };
 
-// The texture of the file, or why there is none.
+// The texture of the file, or why there is none. A file is decoded once per device while its texture
+// is in use: every material (of any mesh) that names it then shares that one texture.
 TextureLoad LoadTexture(Device& device, std::string_view path);
 
 // The texture of the file, or nothing when the file cannot be read or decoded (or the name is empty).

@@ -329,7 +329,7 @@ class BinaryLexer {
       : begin_(reinterpret_cast<const unsigned char*>(body.data())),
         p_(begin_),
         end_(begin_ + body.size()),
-        floatBytes_(doubles ? 8u : 4u),
+        float_bytes_(doubles ? 8u : 4u),
         decompressed_(decompressed) {}
 
   std::string Where() const {
@@ -341,9 +341,9 @@ class BinaryLexer {
 
   Token Next() {
     for (;;) {
-      if (listLeft_ > 0) {
-        --listLeft_;
-        p_ += listIsFloat_ ? floatBytes_ : 4u;
+      if (list_left_ > 0) {
+        --list_left_;
+        p_ += list_is_float_ ? float_bytes_ : 4u;
         return {Tok::Number, {}};
       }
       if (p_ == end_) return {};
@@ -389,21 +389,21 @@ class BinaryLexer {
 
   Tok PeekKind() {
     const unsigned char* p = p_;
-    const std::uint32_t left = listLeft_;
-    const bool isFloat = listIsFloat_;
+    const std::uint32_t left = list_left_;
+    const bool is_float = list_is_float_;
     const Tok kind = Next().Kind;
     p_ = p;
-    listLeft_ = left;
-    listIsFloat_ = isFloat;
+    list_left_ = left;
+    list_is_float_ = is_float;
     return kind;
   }
 
   float ReadFloat() {
     for (;;) {
-      if (listLeft_ > 0) {
-        --listLeft_;
-        if (!listIsFloat_) return static_cast<float>(Load32(p_ += 4, 4));
-        if (floatBytes_ == 4) return std::bit_cast<float>(Load32(p_ += 4, 4));
+      if (list_left_ > 0) {
+        --list_left_;
+        if (!list_is_float_) return static_cast<float>(Load32(p_ += 4, 4));
+        if (float_bytes_ == 4) return std::bit_cast<float>(Load32(p_ += 4, 4));
         p_ += 8;
         const std::uint64_t bits = std::uint64_t{Load32(p_, 8)} | (std::uint64_t{Load32(p_, 4)} << 32);
         return NarrowToFloat(std::bit_cast<double>(bits));
@@ -414,9 +414,9 @@ class BinaryLexer {
 
   std::int64_t ReadInteger() {
     for (;;) {
-      if (listLeft_ > 0) {
-        if (listIsFloat_) Fail(XError::Syntax, Where(), "expected an integer, found a float");
-        --listLeft_;
+      if (list_left_ > 0) {
+        if (list_is_float_) Fail(XError::Syntax, Where(), "expected an integer, found a float");
+        --list_left_;
         return Load32(p_ += 4, 4);
       }
       if (!StartNumber("an integer")) return Read32();
@@ -424,9 +424,9 @@ class BinaryLexer {
   }
 
   void SkipBody(int depth) {
-    if (listLeft_ > 0) {
-      p_ += std::uint64_t{listLeft_} * (listIsFloat_ ? floatBytes_ : 4u);
-      listLeft_ = 0;
+    if (list_left_ > 0) {
+      p_ += std::uint64_t{list_left_} * (list_is_float_ ? float_bytes_ : 4u);
+      list_left_ = 0;
     }
     int level = 1;
     for (;;) {
@@ -451,8 +451,8 @@ class BinaryLexer {
         case kIntegerList:
         case kFloatList: {
           StartList(token == kFloatList);
-          p_ += std::uint64_t{listLeft_} * (listIsFloat_ ? floatBytes_ : 4u);
-          listLeft_ = 0;
+          p_ += std::uint64_t{list_left_} * (list_is_float_ ? float_bytes_ : 4u);
+          list_left_ = 0;
           break;
         }
         case kOpenBrace:
@@ -504,11 +504,11 @@ class BinaryLexer {
     return Load32(p_, 4);
   }
 
-  void StartList(bool isFloat) {
+  void StartList(bool is_float) {
     const std::uint32_t count = Read32();
-    Need(std::uint64_t{count} * (isFloat ? floatBytes_ : 4u), isFloat ? "a float list" : "an integer list");
-    listLeft_ = count;
-    listIsFloat_ = isFloat;
+    Need(std::uint64_t{count} * (is_float ? float_bytes_ : 4u), is_float ? "a float list" : "an integer list");
+    list_left_ = count;
+    list_is_float_ = is_float;
   }
 
   // After a string: its terminator, a ';' or ',' token written as 16 bits or as 32.
@@ -535,7 +535,7 @@ class BinaryLexer {
         case kIntegerList:
         case kFloatList:
           StartList(token == kFloatList);
-          if (listLeft_ == 0) continue;
+          if (list_left_ == 0) continue;
           return true;
         default:
           p_ -= 2;
@@ -547,9 +547,9 @@ class BinaryLexer {
   const unsigned char* begin_;
   const unsigned char* p_;
   const unsigned char* end_;
-  std::uint32_t floatBytes_;
-  std::uint32_t listLeft_ = 0;
-  bool listIsFloat_ = false;
+  std::uint32_t float_bytes_;
+  std::uint32_t list_left_ = 0;
+  bool list_is_float_ = false;
   bool decompressed_;
 };
 

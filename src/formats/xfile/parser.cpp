@@ -284,7 +284,7 @@ class Parser {
   void ParseMesh(int depth) {
     MeshData& m = mesh_;
     m.Clear();
-    sawMesh_ = true;
+    saw_mesh_ = true;
 
     const std::uint32_t vertexCount = ReadCount("vertex count", 3);
     if (out_.Vertices.size() + vertexCount > kMaxVertices) {
@@ -300,11 +300,11 @@ class Parser {
       out_.Vertices.push_back(v);
     }
 
-    const std::uint32_t faceCount = ReadCount("face count", 4);
-    m.FaceSizes.resize(faceCount);
-    m.Corners.reserve(std::size_t{faceCount} * 4);  // room for quads; the count was checked against the data
+    const std::uint32_t face_count = ReadCount("face count", 4);
+    m.FaceSizes.resize(face_count);
+    m.Corners.reserve(std::size_t{face_count} * 4);  // room for quads; the count was checked against the data
     std::uint64_t indexCount = out_.Indices.size();
-    for (std::uint32_t f = 0; f < faceCount; ++f) {
+    for (std::uint32_t f = 0; f < face_count; ++f) {
       // A face of fewer than three corners has no area: it is kept in the lists and makes no triangle.
       const std::uint32_t corners = ReadCount("face corner count", 1);
       const std::uint32_t triangles = corners < 3 ? 0 : corners - 2;
@@ -345,13 +345,13 @@ class Parser {
     m.Normals.reserve(std::size_t{normalCount} * 3);
     for (std::size_t i = 0; i < std::size_t{normalCount} * 3; ++i) m.Normals.push_back(lex_.ReadFloat());
 
-    const std::uint32_t faceCount = ReadCount("face normal count", 4);
-    if (faceCount != m.FaceSizes.size()) {
-      Error(XError::BadCount, "face normal count " + std::to_string(faceCount) + " differs from face count " +
+    const std::uint32_t face_count = ReadCount("face normal count", 4);
+    if (face_count != m.FaceSizes.size()) {
+      Error(XError::BadCount, "face normal count " + std::to_string(face_count) + " differs from face count " +
                                   std::to_string(m.FaceSizes.size()));
     }
     m.NormalCorners.reserve(m.Corners.size());
-    for (std::uint32_t f = 0; f < faceCount; ++f) {
+    for (std::uint32_t f = 0; f < face_count; ++f) {
       const std::int64_t corners = lex_.ReadInteger();
       if (corners != m.FaceSizes[f]) {
         Error(XError::BadCount, "normal face " + std::to_string(f) + " has " + std::to_string(corners) +
@@ -428,14 +428,14 @@ class Parser {
     if (materialCount > kMaxMaterials) {
       Error(XError::TooLarge, "more than " + std::to_string(kMaxMaterials) + " materials");
     }
-    const std::size_t faceCount = m.FaceSizes.size();
+    const std::size_t face_count = m.FaceSizes.size();
     const std::uint32_t indexCount = ReadCount("face material count", 1);
     // One index for all faces is a common shorthand.
-    if (indexCount != faceCount && indexCount != 1) {
+    if (indexCount != face_count && indexCount != 1) {
       Error(XError::BadCount, "face material count " + std::to_string(indexCount) + " differs from face count " +
-                                  std::to_string(faceCount));
+                                  std::to_string(face_count));
     }
-    m.FaceMaterials.resize(faceCount);
+    m.FaceMaterials.resize(face_count);
     for (std::uint32_t i = 0; i < indexCount; ++i) {
       const std::uint32_t index = ReadIndex(materialCount, "material index");
       if (indexCount == 1) {
@@ -562,16 +562,16 @@ class Parser {
     }
 
     // Materials.
-    const std::size_t faceCount = m.FaceSizes.size();
+    const std::size_t face_count = m.FaceSizes.size();
     const bool ownMaterials = m.HasMaterialList && !m.Materials.empty();
     const std::size_t materialBase = out_.Materials.size();
-    const std::size_t added = ownMaterials ? m.Materials.size() : (faceCount > 0 ? 1 : 0);
+    const std::size_t added = ownMaterials ? m.Materials.size() : (face_count > 0 ? 1 : 0);
     if (materialBase + added > kMaxMaterials) {
       Error(XError::TooLarge, "more than " + std::to_string(kMaxMaterials) + " materials");
     }
     if (ownMaterials) {
       for (XMaterial& material : m.Materials) out_.Materials.push_back(std::move(material));
-    } else if (faceCount > 0) {
+    } else if (face_count > 0) {
       out_.Materials.emplace_back();
       ++placeholders_;
     }
@@ -582,7 +582,7 @@ class Parser {
     Grow(out_.FaceMaterials, m.TriangleCount);
     const auto offset = static_cast<std::uint32_t>(m.Base);
     const std::uint32_t* corner = m.Corners.data();
-    for (std::size_t f = 0; f < faceCount; ++f) {
+    for (std::size_t f = 0; f < face_count; ++f) {
       const std::uint32_t size = m.FaceSizes[f];
       const auto material = static_cast<std::uint32_t>(materialBase + (ownMaterials ? m.FaceMaterials[f] : 0));
       const std::uint32_t i0 = offset + corner[0];
@@ -596,12 +596,12 @@ class Parser {
     }
 
     if (positionCount > 0) {
-      anyVertices_ = true;
-      allNormals_ = allNormals_ && m.HasNormals;
-      anyNormals_ = anyNormals_ || m.HasNormals;
-      if (!m.HasNormals) withoutNormals_.push_back({m.Base, m.Base + positionCount, firstIndex, out_.Indices.size()});
+      any_vertices_ = true;
+      all_normals_ = all_normals_ && m.HasNormals;
+      any_normals_ = any_normals_ || m.HasNormals;
+      if (!m.HasNormals) without_normals_.push_back({m.Base, m.Base + positionCount, firstIndex, out_.Indices.size()});
     }
-    anyTextureCoords_ = anyTextureCoords_ || m.HasTextureCoords || m.HasDeclTextureCoords;
+    any_texture_coords_ = any_texture_coords_ || m.HasTextureCoords || m.HasDeclTextureCoords;
   }
 
   // Makes room for `extra` more elements, growing geometrically so that many small meshes stay linear.
@@ -655,7 +655,7 @@ class Parser {
   // gets the sum of the normals of its faces, weighted by their area, normalised. The authored normals
   // of the other meshes stay as they are.
   void ComputeMissingNormals() {
-    for (const VertexRange& r : withoutNormals_) {
+    for (const VertexRange& r : without_normals_) {
       auto position = [this](std::uint32_t v) {
         const float* p = out_.Vertices[v].Position;
         return std::array<float, 3>{p[0], p[1], p[2]};
@@ -680,17 +680,17 @@ class Parser {
   }
 
   XMesh Finish() {
-    if (!sawMesh_) Fail(XError::NoMesh, "", "the file holds no Mesh object");
+    if (!saw_mesh_) Fail(XError::NoMesh, "", "the file holds no Mesh object");
     // When no mesh has normals the caller computes them for the whole; when some do, the others get
     // theirs here.
-    if (anyNormals_ && !allNormals_) ComputeMissingNormals();
+    if (any_normals_ && !all_normals_) ComputeMissingNormals();
     if (placeholders_ == out_.Materials.size()) {
       // No mesh had materials of its own: leave the choice of material to the caller.
       out_.Materials.clear();
       std::fill(out_.FaceMaterials.begin(), out_.FaceMaterials.end(), 0u);
     }
-    out_.HasNormals = anyVertices_ && (allNormals_ || anyNormals_);
-    out_.HasTextureCoords = anyTextureCoords_;
+    out_.HasNormals = any_vertices_ && (all_normals_ || any_normals_);
+    out_.HasTextureCoords = any_texture_coords_;
     return std::move(out_);
   }
 
@@ -699,16 +699,16 @@ class Parser {
   MeshData mesh_;
   std::unordered_map<std::string_view, XMaterial> named_;
   std::size_t placeholders_ = 0;
-  bool sawMesh_ = false;
-  bool anyVertices_ = false;
-  bool allNormals_ = true;
-  bool anyNormals_ = false;
+  bool saw_mesh_ = false;
+  bool any_vertices_ = false;
+  bool all_normals_ = true;
+  bool any_normals_ = false;
   // The vertices and indices of each mesh that came without normals.
   struct VertexRange {
     std::size_t FirstVertex, EndVertex, FirstIndex, EndIndex;
   };
-  std::vector<VertexRange> withoutNormals_;
-  bool anyTextureCoords_ = false;
+  std::vector<VertexRange> without_normals_;
+  bool any_texture_coords_ = false;
 };
 
 }  // namespace

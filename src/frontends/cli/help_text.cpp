@@ -40,8 +40,9 @@ constexpr VerbText kVerbs[] = {
      "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
     {"export", "[--root DIR] SCENE", "write the key shapes <i>.idt / <i>.vdt of a scene from its models <i>.x",
      "Converts the key-shape models 0.x to 99.x of dirSCENE, as the viewer's WriteVertexInfo does,\n"
-     "and prints one line per model written. Exit code 1 when the folder is missing, holds no models,\n"
-     "a model cannot be read or a file could not be written.\n"
+     "and prints one line per model written. Both files of a model are replaced or neither; nothing\n"
+     "is written outside DIR or through a link. Exit code 1 when the folder is missing, holds no\n"
+     "models, a model cannot be read or a file could not be written.\n"
      "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
     {"import", "MODEL.gltf|MODEL.glb --root DIR --scene N [--background BG.gltf|BG.glb] [--force]",
      "make a scene folder from a glTF 2.0 model; its morph targets become key shapes",

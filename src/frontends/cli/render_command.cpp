@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/Unit2.h"
 #include "frontends/cli/headless.h"
 #include "frontends/cli/root_directory.h"
 #include "frontends/cli/script.h"
@@ -98,6 +99,22 @@ bool WriteShot(HeadlessSession& session, const std::string& path, std::ostream& 
   return false;
 }
 
+const char* ControlKind(const ScriptCommand& c) {
+  using K = ScriptCommand::Kind;
+  return c.What == K::Edit ? "edit field" : c.What == K::Cell ? "grid cell" : "button";
+}
+
+// Whether the editor has the control (whether or not it is shown now); for a grid, the cell too.
+bool EditorHas(HeadlessSession& session, const ScriptCommand& c) {
+  using K = ScriptCommand::Kind;
+  const TForm2* editor = session.GetViewer().Form2.get();
+  if (editor == nullptr) return false;
+  if (c.What == K::Edit) return editor->Find<ui::Edit>(c.Name) != nullptr;
+  if (c.What == K::Click) return editor->Find<ui::Button>(c.Name) != nullptr;
+  const ui::StringGrid* grid = editor->Find<ui::StringGrid>(c.Name);
+  return grid != nullptr && c.X >= 0 && c.Y >= 0 && c.X < grid->ColCount() && c.Y < grid->RowCount();
+}
+
 bool RunCommand(HeadlessSession& session, const ScriptCommand& c, const std::string& start_dir, std::ostream& err) {
   using K = ScriptCommand::Kind;
   switch (c.What) {
@@ -117,10 +134,20 @@ bool RunCommand(HeadlessSession& session, const ScriptCommand& c, const std::str
     case K::Edit:
     case K::Cell:
     case K::Click: {
+      if (!EditorHas(session, c)) {
+        err << "korvel render: line " << c.Line << ": the editor has no " << ControlKind(c) << " '" << c.Name << "'\n";
+        return false;
+      }
+      const size_t errors_before = session.Errors().size();
       const bool done = c.What == K::Edit   ? session.EditText(c.Name, c.Text)
                         : c.What == K::Cell ? session.EditCell(c.Name, c.X, c.Y, c.Text)
                                             : session.ClickButton(c.Name);
       if (!done) err << "korvel render: line " << c.Line << ": editor control '" << c.Name << "' cannot be used now\n";
+      // A click whose handler failed (a save that wrote nothing, for one) fails the run.
+      if (session.Errors().size() > errors_before) {
+        err << "korvel render: line " << c.Line << ": " << session.Errors().back() << "\n";
+        return false;
+      }
       break;
     }
     case K::Shot: return WriteShot(session, FromStartDir(start_dir, c.Name), err);

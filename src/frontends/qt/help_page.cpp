@@ -6,6 +6,7 @@
 
 #include "demo/help_page.h"
 #include "platform/os/file.h"
+#include "platform/os/safe_write.h"
 
 namespace qtfe {
 
@@ -25,7 +26,7 @@ std::string LocateHelpPage(const std::string& file, const std::string& program_d
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::string written = folder + "/" + kHelpPage;
-  return !ec && os::ReplaceWholeFile(written, demo::HelpPageHtml()) ? written : std::string();
+  return !ec && os::WriteInside(folder, written, demo::HelpPageHtml()) ? written : std::string();
 }
 
 std::string UserCacheDir() {

@@ -136,7 +136,53 @@ std::string EncodeLossy(std::string_view utf8) {
   return out;
 }
 
+// The whole input converted, or nothing when any of it does not convert.
+std::optional<std::string> ConvertStrictly(const char* to, const char* from, std::string_view bytes) {
+  Converter cd(to, from);
+  if (!cd.ok()) return std::nullopt;
+  std::string out;
+  char buffer[4096];
+  char* in = const_cast<char*>(bytes.data());  // iconv's signature; it does not write the input
+  std::size_t in_left = bytes.size();
+  while (true) {
+    char* o = buffer;
+    std::size_t o_left = sizeof buffer;
+    const std::size_t r = in_left > 0 ? iconv(cd.get(), &in, &in_left, &o, &o_left)
+                                      : iconv(cd.get(), nullptr, nullptr, &o, &o_left);
+    const int err = errno;
+    out.append(buffer, static_cast<std::size_t>(o - buffer));
+    if (r == static_cast<std::size_t>(-1)) {
+      if (err == E2BIG) continue;
+      return std::nullopt;
+    }
+    if (in_left == 0 && o == buffer) break;
+  }
+  return out;
+}
+
 }  // namespace
+
+std::optional<Utf16Text> Utf16ToSystem(std::string_view bytes) {
+  const bool little = bytes.substr(0, 2) == "\xFF\xFE";
+  const bool big = bytes.substr(0, 2) == "\xFE\xFF";
+  if (!little && !big) return std::nullopt;
+  Utf16Text text;
+  text.BigEndian = big;
+  if (bytes.size() % 2 != 0) return text;
+  std::optional<std::string> system =
+      ConvertStrictly("CP932", big ? "UTF-16BE" : "UTF-16LE", bytes.substr(2));
+  if (system) {
+    text.Text = std::move(*system);
+    text.Decoded = true;
+  }
+  return text;
+}
+
+std::optional<std::string> SystemToUtf16(std::string_view bytes, bool big_endian) {
+  std::optional<std::string> utf16 = ConvertStrictly(big_endian ? "UTF-16BE" : "UTF-16LE", "CP932", bytes);
+  if (!utf16) return std::nullopt;
+  return std::string(big_endian ? "\xFE\xFF" : "\xFF\xFE") + *utf16;
+}
 
 std::string SystemToUtf8(std::string_view bytes) {
   std::string out;

@@ -25,6 +25,17 @@ bool IsSystemLeadByte(unsigned char byte);
 // Encodes UTF-8 text to code page 932; nothing when a character has no code there or the UTF-8 is invalid.
 std::optional<std::string> Utf8ToSystem(std::string_view utf8);
 
+// A file in UTF-16 (with its byte-order mark), as some editors save text files.
+struct Utf16Text {
+  bool BigEndian = false;
+  bool Decoded = false;  // every character converted to code page 932
+  std::string Text;      // in code page 932, when Decoded
+};
+// The text of bytes that start with a UTF-16 byte-order mark; nothing for other bytes.
+std::optional<Utf16Text> Utf16ToSystem(std::string_view bytes);
+// Code page 932 text as UTF-16 with a byte-order mark; nothing when it does not convert.
+std::optional<std::string> SystemToUtf16(std::string_view bytes, bool big_endian);
+
 // The text after a UTF-8 byte-order mark, which Windows editors put before the first line; the text
 // itself when it has none.
 std::string_view WithoutByteOrderMark(std::string_view text);

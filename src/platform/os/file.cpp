@@ -13,33 +13,15 @@
 #include <system_error>
 
 #include "platform/os/path.h"
+#include "platform/os/unix_fd.h"
 
 namespace fs = std::filesystem;
 
 namespace os {
 namespace {
 
-// Closes the descriptor when it goes out of scope unless Release() took it.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  // Closes now and reports whether the close succeeded (a late write error shows up here).
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
+using unix_fd::Fd;
+using unix_fd::WriteAll;
 
 // Opens for reading without blocking on a FIFO or device, and only if it is a regular file.
 int OpenRegularForRead(const std::string& path, struct stat* st) {
@@ -50,41 +32,6 @@ int OpenRegularForRead(const std::string& path, struct stat* st) {
     return -1;
   }
   return fd;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return false;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// The process's file-creation mask, read without changing it (umask() would, for a moment, for
-// every thread). Falls back to the usual 022.
-mode_t CurrentUmask() {
-  mode_t mask = 022;
-  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-      if (std::strncmp(line, "Umask:", 6) == 0) {
-        char* end = nullptr;
-        const unsigned long v = std::strtoul(line + 6, &end, 8);
-        if (end != line + 6) mask = static_cast<mode_t>(v & 0777);
-        break;
-      }
-    }
-    std::fclose(f);
-  }
-  return mask;
 }
 
 // The resolved path, or nothing for a name the system cannot take (empty, or with a NUL byte that
@@ -172,55 +119,6 @@ bool WriteWholeFile(std::string_view path, std::string_view bytes) {
   if (!fd.ok()) return false;
   if (!WriteAll(fd.get(), bytes)) return false;
   return fd.Close();
-}
-
-bool ReplaceWholeFile(std::string_view path, std::string_view bytes) {
-  const std::optional<std::string> resolved = Resolved(path);
-  if (!resolved) return false;
-  std::string target = *resolved;
-
-  // Through a link, replace the file it names and keep the link.
-  std::error_code ec;
-  if (fs::is_symlink(target, ec)) {
-    const fs::path real = fs::weakly_canonical(target, ec);
-    if (ec) return false;
-    target = real.string();
-  }
-
-  struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
-  if (existed && !S_ISREG(old.st_mode)) return false;
-
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  std::string temp = folder + (folder == "/" ? "" : "/") + ".korvel-XXXXXX";
-
-  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (!fd.ok()) return false;
-
-  bool ok = true;
-  if (existed) {
-    // Keep the owner where allowed (only root can give a file away), then the permission bits;
-    // chown first, because it clears set-id bits.
-    if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-      // Not the owner's to give: the file stays ours, which is what a plain write would give too.
-    }
-    ok = ::fchmod(fd.get(), old.st_mode & 07777) == 0;
-  } else {
-    ok = ::fchmod(fd.get(), 0666 & ~CurrentUmask()) == 0;
-  }
-  ok = ok && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-  ok = fd.Close() && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-
-  // Make the rename itself durable; the data is already safe if this fails.
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.ok()) static_cast<void>(::fsync(dir.get()));
-  return true;
 }
 
 }  // namespace os

@@ -24,11 +24,9 @@ std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t li
 // formats whose reader knows how much it needs before it reads.
 std::optional<std::string> ReadFileStart(std::string_view path, std::uint64_t count);
 
-// Writes the bytes to the file, creating or truncating it. False when that failed.
+// Writes the bytes to the file, creating or truncating it. False when that failed. For files a user
+// names on the command line; files that go into scene folders are written with WriteInside
+// (safe_write.h).
 bool WriteWholeFile(std::string_view path, std::string_view bytes);
-
-// Writes the bytes to a temporary file in the same folder and renames it over the target, so a failed
-// write leaves the previous file whole. False when that failed (the target is then untouched).
-bool ReplaceWholeFile(std::string_view path, std::string_view bytes);
 
 }  // namespace os

@@ -122,14 +122,52 @@ void InsertAfter(std::string& text, const Line& line, std::string_view new_line,
 
 }  // namespace
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) {}
+IniFile::IniFile(std::string path, std::uint64_t read_limit) : path_(std::move(path)), read_limit_(read_limit) {}
+
+IniFile::Contents IniFile::ReadContents() const {
+  Contents contents;
+  const std::string resolved = ResolvePath(path_);
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(resolved, ec);
+  if (st.type() == fs::file_type::not_found) return contents;
+  const std::optional<std::uint64_t> length = FileLength(path_);
+  if (length && *length > read_limit_) {
+    contents.status = Status::kTooLarge;
+    return contents;
+  }
+  std::optional<std::string> bytes = ReadWholeFile(path_, read_limit_);
+  if (!bytes) {
+    contents.status = Status::kUnreadable;
+    return contents;
+  }
+  if (const std::optional<Utf16Text> utf16 = Utf16ToSystem(*bytes)) {
+    contents.status = utf16->Decoded ? Status::kRead : Status::kUndecodable;
+    contents.text = utf16->Text;
+    contents.utf16 = true;
+    contents.big_endian = utf16->BigEndian;
+    return contents;
+  }
+  // NULs do not occur in 8-bit text: this is UTF-16 without its mark (or not text), and reading it
+  // as 8-bit text would quietly find no keys.
+  contents.status = bytes->find('\0') == std::string::npos ? Status::kRead : Status::kUndecodable;
+  if (contents.status == Status::kRead) contents.text = std::move(*bytes);
+  return contents;
+}
+
+const IniFile::Contents& IniFile::Cached() const {
+  if (!cache_) cache_ = ReadContents();
+  return *cache_;
+}
+
+IniFile::Status IniFile::ReadStatus() const { return Cached().status; }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
-  const std::optional<std::string> text = ReadWholeFile(path_);
-  if (!text) return std::string(def);
-  const Location loc = Find(*text, Trim(section), Trim(key));
+  const Contents& contents = Cached();
+  if (contents.status != Status::kRead) return std::string(def);
+  const std::string& text = contents.text;
+  const Location loc = Find(text, Trim(section), Trim(key));
   if (!loc.key) return std::string(def);
-  return text->substr(loc.value_begin, loc.value_end - loc.value_begin);
+  return text.substr(loc.value_begin, loc.value_end - loc.value_begin);
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
@@ -167,20 +205,25 @@ bool Splice(std::string& text, std::string_view section, std::string_view key, s
 
 }  // namespace
 
-bool IniFile::WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values) {
+bool IniFile::WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values,
+                           std::string_view root, WriteFallback fallback) {
   section = Trim(section);
-  std::string text;
-  if (std::optional<std::string> current = ReadWholeFile(path_)) {
-    text = std::move(*current);
-  } else {
-    // Only a file that is not there is created; one that exists but cannot be read is left alone.
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(ResolvePath(path_), ec);
-    if (st.type() != fs::file_type::not_found) return false;
-  }
+  // Only a file that is not there is created; one that exists but cannot be read (or decoded) is
+  // left alone.
+  Contents contents = ReadContents();
+  if (contents.status != Status::kRead && contents.status != Status::kMissing) return false;
   for (const auto& [key, value] : values)
-    if (!Splice(text, section, key, value)) return false;
-  return ReplaceWholeFile(path_, text);
+    if (!Splice(contents.text, section, key, value)) return false;
+  std::string bytes = contents.text;
+  if (contents.utf16) {
+    std::optional<std::string> utf16 = SystemToUtf16(contents.text, contents.big_endian);
+    if (!utf16) return false;
+    bytes = std::move(*utf16);
+  }
+  if (!WriteInside(root, path_, bytes, fallback)) return false;
+  contents.status = Status::kRead;
+  cache_ = std::move(contents);
+  return true;
 }
 
 }  // namespace os

@@ -1,20 +1,38 @@
 #pragma once
 // The INI-file functions: "[Section]" header lines and "key=value" lines, as Windows programs write them.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/os/file.h"
+#include "platform/os/safe_write.h"
+
 namespace os {
 
 // Reads and writes one INI file. Section and key names match without regard to ASCII letter case;
 // values and names are trimmed of blanks. A missing file, section or key reads as the default.
-// Every read looks at the file as it is on disk now; every write rewrites it at once.
+// The file is read once, at the first read, and kept (one object serves one load); every write reads
+// it again and rewrites it at once. A file in UTF-16 (with its byte-order mark) is read as text and
+// written back in UTF-16.
 class IniFile {
  public:
-  explicit IniFile(std::string path);
+  // Files longer than read_limit are not read (Status says so).
+  explicit IniFile(std::string path, std::uint64_t read_limit = kMaxReadBytes);
 
   const std::string& FileName() const { return path_; }
+
+  enum class Status {
+    kMissing,      // no file (reads give the defaults; a write creates it)
+    kRead,         // read
+    kUnreadable,   // there, but not a readable file
+    kTooLarge,     // longer than the read limit
+    kUndecodable,  // UTF-16 whose text does not convert, or bytes with NULs and no byte-order mark
+  };
+  // What the first read found. Any status but kRead makes every read give its default.
+  Status ReadStatus() const;
 
   // The value of the key in the section, or def when the file, section or key is missing.
   std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
@@ -26,10 +44,24 @@ class IniFile {
 
   // Sets several keys of one section, in order, as WriteString does, and writes the file once: the
   // file gets every value or, when one is refused or the write fails, none of them.
-  bool WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values);
+  // The file must lie inside root (links are not written through; an empty root stands for the
+  // file's own folder); with WriteFallback::kInPlace it is rewritten where it is when its folder
+  // takes no temporary file.
+  bool WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values,
+                    std::string_view root = {}, WriteFallback fallback = WriteFallback::kNone);
 
  private:
+  struct Contents {
+    Status status = Status::kMissing;
+    std::string text;  // in the system code page
+    bool utf16 = false, big_endian = false;
+  };
+  Contents ReadContents() const;
+  const Contents& Cached() const;
+
   std::string path_;
+  std::uint64_t read_limit_;
+  mutable std::optional<Contents> cache_;
 };
 
 }  // namespace os

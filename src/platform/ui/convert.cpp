@@ -65,14 +65,18 @@ std::optional<double> TryStrToFloat(std::string_view text) {
   return value;
 }
 
+// The message quotes at most 64 characters of the text: this many bytes hold more than that, so
+// decoding no more of a huge text still shows where it was cut.
+constexpr std::size_t kQuotedBytes = 256;
+
 int StrToInt(std::string_view text) {
   if (auto v = TryStrToInt(text)) return *v;
-  throw NotIntegerError(os::SystemToUtf8(text));
+  throw NotIntegerError(os::SystemToUtf8(text.substr(0, kQuotedBytes)));
 }
 
 double StrToFloat(std::string_view text) {
   if (auto v = TryStrToFloat(text)) return *v;
-  throw NotFloatError(os::SystemToUtf8(text));
+  throw NotFloatError(os::SystemToUtf8(text.substr(0, kQuotedBytes)));
 }
 
 std::string FloatToStr(double value) {

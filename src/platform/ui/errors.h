@@ -19,9 +19,13 @@ Error FileOpenError(std::string_view path);
 Error FileCreateError(std::string_view path);
 // "%s に書き込めません": an INI file cannot be written.
 Error IniWriteError(std::string_view path);
+// "フォルダ %s の設定は読み込まれていないため保存できません": a save of settings that were not read
+// whole from that folder (its last load failed, or another scene's were loaded).
+Error NotLoadedError(std::string_view folder);
 // "リストのインデックスが範囲を超えています (%d)": a line past the end of a list was asked for.
 Error ListIndexError(long long index);
-// "'%s' は整数ではありません": a text that had to be an integer.
+// "'%s' は整数ではありません": a text that had to be an integer. Texts longer than 64 characters are
+// cut there and end in "…" (as in the next one).
 Error NotIntegerError(std::string_view text);
 // "'%s' は浮動小数点数ではありません": a text that had to be a decimal number.
 Error NotFloatError(std::string_view text);

@@ -3,14 +3,20 @@
 #include "platform/os/codepage.h"
 #include "platform/os/file.h"
 #include "platform/os/path.h"
+#include "platform/os/safe_write.h"
 #include "platform/ui/errors.h"
 
 namespace ui {
 
-void StringList::SetText(std::string_view text) {
+void StringList::SetText(std::string_view text, int max_lines) {
   lines_.clear();
+  rest_.clear();
   size_t start = 0;
   while (start < text.size()) {
+    if (Count() >= max_lines) {
+      rest_.assign(text.substr(start));
+      break;
+    }
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) {
       lines_.emplace_back(text.substr(start));
@@ -28,17 +34,18 @@ std::string StringList::Text() const {
     out += line;
     out += "\r\n";
   }
+  out += rest_;
   return out;
 }
 
-void StringList::LoadFromFile(std::string_view path) {
-  auto bytes = os::ReadWholeFile(path);
+void StringList::LoadFromFile(std::string_view path, std::uint64_t limit, int max_lines) {
+  auto bytes = os::ReadWholeFile(path, limit);
   if (!bytes) throw FileOpenError(os::DisplayPath(path));
-  SetText(os::WithoutByteOrderMark(*bytes));
+  SetText(os::WithoutByteOrderMark(*bytes), max_lines);
 }
 
-void StringList::SaveToFile(std::string_view path) const {
-  if (!os::ReplaceWholeFile(path, Text())) throw FileCreateError(os::DisplayPath(path));
+void StringList::SaveToFile(std::string_view path, std::string_view root, os::WriteFallback fallback) const {
+  if (!os::WriteInside(root, path, Text(), fallback)) throw FileCreateError(os::DisplayPath(path));
 }
 
 const std::string& StringList::Get(int index) const {

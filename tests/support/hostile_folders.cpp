@@ -1,0 +1,165 @@
+#include "support/hostile_folders.h"
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "mesh/mesh_fixture.h"
+#include "formats/xfile/xfile_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace test {
+namespace {
+
+void Put(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A file that claims size bytes and takes next to nothing on disk.
+void Sparse(const fs::path& path, std::uintmax_t size) {
+  Put(path, "");
+  fs::resize_file(path, size);
+}
+
+// The scene file replaced by a link to a file of the same name outside, which holds a copy of it (so
+// the scene still loads, and a write through the link would show).
+void LinkOut(const std::string& root, const std::string& outside, const std::string& file) {
+  const fs::path inside = fs::path(root) / "dir10" / file;
+  const fs::path target = fs::path(outside) / fs::path(file).filename();
+  Put(target, Slurp(inside));
+  fs::remove(inside);
+  fs::create_symlink(target, inside);
+}
+
+void Chunk(std::string& png, const char* type, const std::string& data) {
+  const auto be32 = [&](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>((v >> shift) & 0xFF));
+  };
+  be32(static_cast<std::uint32_t>(data.size()));
+  const std::string body = std::string(type, 4) + data;
+  png += body;
+  be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// A grey PNG of side x side pixels, all black: a few kilobytes that decode to side * side * 4 bytes.
+std::string PngBomb(std::uint32_t side) {
+  std::string raw(static_cast<std::size_t>(side) * (side + 1), '\0');  // filter byte 0 and the row, each row
+  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(packed_size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
+            static_cast<uLong>(raw.size()), 9);
+  packed.resize(packed_size);
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string header;
+  for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>((side >> shift) & 0xFF));
+  header += header;
+  header += std::string("\x08\x00\x00\x00\x00", 5);  // 8 bits, grey, deflate, no filter variants, not interlaced
+  Chunk(png, "IHDR", header);
+  Chunk(png, "IDAT", packed);
+  Chunk(png, "IEND", "");
+  return png;
+}
+
+}  // namespace
+
+void WriteOwnFiles(const std::string& outside) {
+  fs::create_directories(outside);
+  Put(fs::path(outside) / ".bashrc", "alias ll='ls -l'\n");
+  Put(fs::path(outside) / "notes.txt", "mine\n");
+}
+
+std::vector<HostileFolder> HostileFolders() {
+  const char kCannotCreate[] = "を作成できません";
+  const char kCannotWriteIni[] = "に書き込めません";
+  const char kCannotOpen[] = "は開けません";
+  return {
+      {"key-shape files linked to files outside",
+       [](const std::string& root, const std::string& outside) {
+         fs::remove(fs::path(root) / "dir10/0.vdt");
+         fs::create_symlink(fs::path(outside) / ".bashrc", fs::path(root) / "dir10/0.vdt");
+         fs::remove(fs::path(root) / "dir10/1.idt");
+         fs::create_symlink(fs::path(outside) / "notes.txt", fs::path(root) / "dir10/1.idt");
+       },
+       kCannotCreate},
+      {"dangling key-shape link that would create a file outside",
+       [](const std::string& root, const std::string& outside) {
+         fs::remove(fs::path(root) / "dir10/2.vdt");
+         fs::create_symlink(fs::path(outside) / "planted.sh", fs::path(root) / "dir10/2.vdt");
+       },
+       kCannotCreate},
+      {"the editor's files linked to files outside",
+       [](const std::string& root, const std::string& outside) {
+         for (const char* file : {"env.ini", "motion.txt", "marray.txt"}) LinkOut(root, outside, file);
+       },
+       kCannotWriteIni},
+      {"motion tables linked outside, env.ini missing",
+       [](const std::string& root, const std::string& outside) {
+         fs::remove(fs::path(root) / "dir10/env.ini");
+         LinkOut(root, outside, "marray.txt");
+       },
+       kCannotCreate},
+      {"the scene folder a link to a folder outside",
+       [](const std::string& root, const std::string& outside) {
+         fs::rename(fs::path(root) / "dir10", fs::path(outside) / "dir10");
+         fs::create_symlink(fs::path(outside) / "dir10", fs::path(root) / "dir10");
+       },
+       kCannotWriteIni},
+      {"fifty sparse key-shape pairs of 255 MB",
+       [](const std::string& root, const std::string&) {
+         for (int i = 0; i < 50; ++i)
+           for (const char* ext : {".idt", ".vdt"})
+             Sparse(fs::path(root) / "dir10" / (std::to_string(i) + ext), 255u * 1024 * 1024);
+       },
+       ""},
+      {"one 4096 x 4096 PNG named by forty materials",
+       [](const std::string& root, const std::string&) {
+         Put(fs::path(root) / "dir10/bomb.png", PngBomb(4096));
+         xfile::XMesh mesh = FanMesh(60, 80);
+         mesh.Materials.resize(40);
+         for (xfile::XMaterial& m : mesh.Materials) m.TextureFileName = "dir10\\bomb.png";
+         for (std::size_t f = 0; f < mesh.FaceMaterials.size(); ++f) mesh.FaceMaterials[f] = static_cast<std::uint32_t>(f % 40);
+         Put(fs::path(root) / "dir10/bg.x", xfile::WriteBinaryXFile(mesh));
+       },
+       ""},
+      {"motion.txt of a million newlines",
+       [](const std::string& root, const std::string&) { Put(fs::path(root) / "dir10/motion.txt", std::string(1000000, '\n')); },
+       ""},
+      {"motion.txt over the size limit",
+       [](const std::string& root, const std::string&) { Sparse(fs::path(root) / "dir10/motion.txt", 200u * 1024 * 1024); },
+       kCannotOpen},
+      {"marray.txt with a 900 KB line",
+       [](const std::string& root, const std::string&) {
+         Put(fs::path(root) / "dir10/marray.txt", std::string(900 * 1024, '7') + "x\r\n");
+       },
+       "7777…' は整数ではありません"},
+      {"marray.txt with a 50 MB line",
+       [](const std::string& root, const std::string&) {
+         Put(fs::path(root) / "dir10/marray.txt", std::string(50u * 1024 * 1024, '7') + "x\r\n");
+       },
+       kCannotOpen},
+      {"env.ini of 250 MB",
+       [](const std::string& root, const std::string&) { Sparse(fs::path(root) / "dir10/env.ini", 250u * 1024 * 1024); },
+       "env.ini は開けません"},
+      {"env.ini of 1 MB of keys",
+       [](const std::string& root, const std::string&) {
+         std::string ini = "[ENV]\r\n";
+         while (ini.size() < 1000 * 1000) ini += "Other=1\r\n";
+         Put(fs::path(root) / "dir10/env.ini", ini + "Dist=5\r\n");
+       },
+       ""},
+  };
+}
+
+}  // namespace test
