@@ -23,7 +23,15 @@ export DISPLAY=$display
 for _ in $(seq 100); do xwininfo -root > /dev/null 2>&1 && break; sleep 0.1; done
 openbox --sm-disable > "$work/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do xwininfo -root -children 2>/dev/null | grep -q openbox && break; sleep 0.1; done
+# Up once it announces itself on the root window (on a busy machine that takes a while).
+wm_ready() {
+  if command -v xprop > /dev/null; then
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'
+  else
+    xwininfo -root -children 2> /dev/null | grep -q openbox
+  fi
+}
+for _ in $(seq 200); do wm_ready && break; sleep 0.1; done
 sleep 0.5
 
 cd "$work" || exit 1
@@ -38,7 +46,7 @@ run_viewer() {
   local viewer_pid=$!
   window=$(timeout 30 xdotool search --sync --name '^Korvel Viewer$' | head -n 1)
   if [ -z "$window" ]; then
-    echo "FAIL ($label): no window"; cat viewer.log; kill "$viewer_pid" 2> /dev/null; status=1; return
+    echo "FAIL ($label): no window"; cat viewer.log; kill "$viewer_pid" 2> /dev/null; wait "$viewer_pid"; status=1; return
   fi
   local corner="" failed=0
   for _ in $(seq 50); do
@@ -53,6 +61,7 @@ run_viewer() {
   if kill -0 "$viewer_pid" 2> /dev/null; then
     echo "FAIL ($label): Alt+F4 did not end the viewer"
     kill "$viewer_pid"
+    wait "$viewer_pid"
     status=1
     return
   fi

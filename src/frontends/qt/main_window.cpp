@@ -66,11 +66,12 @@ void MainWindow::PaintNow() {
 
 void MainWindow::StoreBounds() {
   if (!isVisible()) return;
+  // A pass can come between the window manager framing the window and the placement's next look: the
+  // frame is placed first, or the form would take the window manager's first guess for its position
+  // and the placement would then aim there.
+  if (place_timer_.isActive() && !FrameMargins().isNull()) PlaceFrameOnceKnown();
   const QRect frame = frameGeometry();
-  // Until the frame stands where the form asked, its position is the window manager's first guess
-  // (a pass can run before the placement does): the form keeps its own.
-  const QPoint at = place_timer_.isActive() ? QPoint(form_.Left, form_.Top) : frame.topLeft();
-  form_.SetBounds(at.x(), at.y(), frame.width(), frame.height());
+  form_.SetBounds(frame.x(), frame.y(), frame.width(), frame.height());
   form_.ClientWidth = ClientArea()->width();
   form_.ClientHeight = ClientArea()->height();
 }
@@ -80,9 +81,13 @@ void MainWindow::PlaceFrame() {
   place_timer_.start();
 }
 
-void MainWindow::PlaceFrameOnceKnown() {
+QMargins MainWindow::FrameMargins() const {
   const QWindow* handle = windowHandle();
-  const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
+  return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
+void MainWindow::PlaceFrameOnceKnown() {
+  const QMargins frame = FrameMargins();
   if (!frame.isNull()) {
     place_timer_.stop();
     if (frameGeometry().topLeft() != QPoint(form_.Left, form_.Top))

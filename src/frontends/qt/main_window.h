@@ -2,6 +2,7 @@
 // The main window, mirroring TForm1: title, fixed client area, rendering panel, status bar, debug
 // panel and menu bar. It shows the components; the front end feeds their events.
 #include <QMainWindow>
+#include <QMargins>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -61,6 +62,8 @@ class MainWindow final : public QMainWindow {
   // Looks for the window manager's frame every kPlaceInterval ms, kPlaceTries times at most.
   static constexpr int kPlaceInterval = 20, kPlaceTries = 100;
   void PlaceFrameOnceKnown();
+  // The window manager's frame around the window; none while it has not framed it (or there is none).
+  QMargins FrameMargins() const;
   QTimer place_timer_;
   int place_tries_ = 0;
 };
