@@ -12,6 +12,7 @@
 #include "app/Unit1.h"
 #include "bench/bench_support.h"
 #include "demo/backdrop.h"
+#include "demo/output_files.h"
 #include "demo/scene_writer.h"
 #include "demo/sys_folder.h"
 #include "frontends/cli/headless.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int kRows = 79, kCols = 140;
 
 bool WriteLargestScene(const std::string& dir, std::string* error) {
-  if (!demo::WriteSysFolder(dir, error)) return false;
+  if (!demo::CreateOutputRoot(dir, error) || !demo::WriteSysFolder(dir, error)) return false;
   auto device = gfx::ReferenceDevice::Create(1, 1);
   if (!device) {
     *error = "cannot create a device for the key-shape export";
