@@ -9,22 +9,16 @@
 #include "app/version.h"
 #include "formats/texture/texture_file.h"
 #include "frontends/cli/cli.h"
+#include "support/run_korvel.h"
 #include "support/scene_files.h"
 #include "support/small_demo.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Result {
-  int code;
-  std::string out, err;
-};
+using Result = test::KorvelResult;
 
-Result Korvel(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = cli::Run(args, out, err);
-  return {code, out.str(), err.str()};
-}
+Result Korvel(const std::vector<std::string>& args) { return test::RunKorvel(args); }
 
 size_t EntryCount(const std::string& dir) {
   size_t n = 0;

@@ -7,21 +7,15 @@
 #include "formats/xfile/xfile_writer.h"
 #include "mesh/mesh_fixture.h"
 #include "platform/os/thread_pool.h"
+#include "support/run_korvel.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Result {
-  int code;
-  std::string out, err;
-};
+using Result = test::KorvelResult;
 
-Result Korvel(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = cli::Run(args, out, err);
-  return {code, out.str(), err.str()};
-}
+Result Korvel(const std::vector<std::string>& args) { return test::RunKorvel(args); }
 
 TEST(CliScript, ParsesEveryCommandAndNamesTheFirstBadLine) {
   const auto ok = cli::ParseScript(
