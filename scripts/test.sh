@@ -8,7 +8,8 @@ bash scripts/install-deps.sh
 everything=(-DKORVEL_BUILD_QT=ON -DKORVEL_BUILD_TESTS=ON -DKORVEL_BUILD_BENCH=ON -DKORVEL_FUZZ=OFF)
 if [ "${1:-}" = "--sanitize" ]; then
   export BUILD_DIR=build-asan
-  bash scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON "${everything[@]}" \
+  # The benchmarks are left out here: no test runs them, and the build is the longest part of CI.
+  bash scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DKORVEL_SANITIZE=ON "${everything[@]}" -DKORVEL_BUILD_BENCH=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
