@@ -11,6 +11,7 @@
 
 #include "app/Unit1.h"
 #include "bench/bench_support.h"
+#include "bench/scene_session.h"
 #include "demo/backdrop.h"
 #include "demo/output_files.h"
 #include "demo/scene_writer.h"
@@ -45,17 +46,7 @@ bool WriteLargestScene(const std::string& dir, std::string* error) {
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
-  const std::string dir = (std::filesystem::temp_directory_path() / "korvel-largest-scene-bench").string();
-  std::string error;
-  if (!WriteLargestScene(dir, &error)) {
-    std::fprintf(stderr, "cannot write the scene: %s\n", error.c_str());
-    return 1;
-  }
-  const std::string start = os::GetCurrentDir();
-  os::SetCurrentDir(dir);
-  {
-    cli::HeadlessSession session;
-    session.Start();
+  return bench::InSceneFolder("korvel-largest-scene-bench", WriteLargestScene, [&](cli::HeadlessSession& session) {
     ViewerState& s = session.GetViewer().State;
     session.Idle(30);  // past the first frame-rate figure, so the morph moves
     s.Modify = s.ComputeNormals = true;
@@ -68,8 +59,5 @@ int main(int argc, char** argv) {
     std::printf("threads  faces  frame ms  frames/s  morph+normals ms  drawing ms\n");
     std::printf("%7u  %5u  %8.3f  %8.1f  %16.3f  %10.3f\n", os::DefaultThreadCount(), s.ModelMesh->NumFaces,
                 full * 1e3, 1.0 / full, (full - drawing) * 1e3, drawing * 1e3);
-  }
-  os::SetCurrentDir(start);
-  std::filesystem::remove_all(dir);
-  return 0;
+  });
 }

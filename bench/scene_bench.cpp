@@ -9,23 +9,14 @@
 
 #include "app/Unit1.h"
 #include "bench/bench_support.h"
+#include "bench/scene_session.h"
 #include "demo/demo_content.h"
 #include "frontends/cli/headless.h"
 #include "platform/os/path.h"
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-  const std::string dir = (std::filesystem::temp_directory_path() / "korvel-scene-bench").string();
-  std::string error;
-  if (!demo::WriteDemoContent(dir, &error)) {
-    std::fprintf(stderr, "cannot write the demo content: %s\n", error.c_str());
-    return 1;
-  }
-  const std::string start = os::GetCurrentDir();
-  os::SetCurrentDir(dir);
-  {
-    cli::HeadlessSession session;
-    session.Start();
+  return bench::InSceneFolder("korvel-scene-bench", demo::WriteDemoContent, [&](cli::HeadlessSession& session) {
     ViewerState& s = session.GetViewer().State;
     std::printf("demo scenes, reference device at 640 x 480, %d frames each\n", frames);
     std::printf("scene  faces  switch ms  frame ms  frames/s  morph+normals ms  drawing ms\n");
@@ -49,8 +40,5 @@ int main(int argc, char** argv) {
       std::printf("%5d  %5u  %9.2f  %8.3f  %8.1f  %16.3f  %10.3f\n", scene.id, s.ModelMesh->NumFaces, load * 1e3,
                   full * 1e3, 1.0 / full, (full - drawing) * 1e3, drawing * 1e3);
     }
-  }
-  os::SetCurrentDir(start);
-  std::filesystem::remove_all(dir);
-  return 0;
+  });
 }
