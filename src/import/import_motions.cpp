@@ -21,7 +21,8 @@ std::vector<demo::MotionEntry> ImportedMotions(int key_shapes) {
   };
   for (int p = 1; p <= 3; ++p) {
     const int a = shape(p - 1), b = shape(p + 2), c = shape(p + 5), d = shape(p);
-    const std::string point = " " + std::to_string(p);
+    std::string point = " ";  // appended, not "+": GCC 12 warns falsely on const char* + std::string&&
+    point += std::to_string(p);
     motions.push_back({"pulse" + point, {0, a, 0, a, 0}, 1.2f});
     motions.push_back({"chain" + point, {0, a, b, c, a, 0}, 1.0f});
     motions.push_back({"shiver" + point, {0, a, d, a, d, a, 0}, 2.0f});
