@@ -97,8 +97,9 @@ std::string FloatToStr(double value) {
   std::string out = value < 0 ? "-" : "";
   if (exponent < -5 || exponent >= kDigits) {
     out += digits[0];
-    if (digits.size() > 1) out += "." + digits.substr(1);
-    out += "E" + std::to_string(exponent);
+    // Appended piece by piece: GCC 12 warns falsely on const char* + std::string&& in Release builds.
+    if (digits.size() > 1) out.append(".").append(digits, 1);
+    out.append("E").append(std::to_string(exponent));
   } else if (exponent < 0) {
     out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
   } else {
