@@ -11,7 +11,7 @@ view_packages=(
   fonts-ipafont-gothic xdg-utils  # the Japanese message texts; the help page
 )
 test_packages=(
-  googletest libgtest-dev libbenchmark-dev
+  googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth
   openbox xdotool x11-utils  # the viewer under a window manager
   dpkg-dev file chromium  # the package's library dependencies; the help page in a browser
