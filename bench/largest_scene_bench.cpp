@@ -16,10 +16,10 @@
 #include "demo/output_files.h"
 #include "demo/scene_writer.h"
 #include "demo/sys_folder.h"
-#include "frontends/cli/headless.h"
 #include "platform/gfx/reference/reference_device.h"
 #include "platform/os/path.h"
 #include "platform/os/thread_pool.h"
+#include "session/headless.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ bool WriteLargestScene(const std::string& dir, std::string* error) {
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
-  return bench::InSceneFolder("korvel-largest-scene-bench", WriteLargestScene, [&](cli::HeadlessSession& session) {
+  return bench::InSceneFolder("korvel-largest-scene-bench", WriteLargestScene, [&](session::HeadlessSession& session) {
     ViewerState& s = session.GetViewer().State;
     session.Idle(30);  // past the first frame-rate figure, so the morph moves
     s.Modify = s.ComputeNormals = true;

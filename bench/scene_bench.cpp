@@ -11,12 +11,12 @@
 #include "bench/bench_support.h"
 #include "bench/scene_session.h"
 #include "demo/demo_content.h"
-#include "frontends/cli/headless.h"
 #include "platform/os/path.h"
+#include "session/headless.h"
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-  return bench::InSceneFolder("korvel-scene-bench", demo::WriteDemoContent, [&](cli::HeadlessSession& session) {
+  return bench::InSceneFolder("korvel-scene-bench", demo::WriteDemoContent, [&](session::HeadlessSession& session) {
     ViewerState& s = session.GetViewer().State;
     std::printf("demo scenes, reference device at 640 x 480, %d frames each\n", frames);
     std::printf("scene  faces  switch ms  frame ms  frames/s  morph+normals ms  drawing ms\n");

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "frontends/cli/headless.h"
 #include "platform/os/path.h"
+#include "session/headless.h"
 
 namespace bench {
 
@@ -22,7 +22,7 @@ int InSceneFolder(const char* name, Write&& write, Run&& run) {
   const std::string start = os::GetCurrentDir();
   os::SetCurrentDir(dir);
   {
-    cli::HeadlessSession session;
+    session::HeadlessSession session;
     session.Start();
     run(session);
   }

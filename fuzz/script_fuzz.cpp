@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frontends/cli/script.h"
+#include "session/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  cli::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size));
+  session::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

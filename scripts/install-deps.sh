@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Korvel View needs, when any is missing. Without arguments: everything to
-# build, run and test it. With --view: only what building and running the programs needs.
+# build, run and test it. With --view: only what building and running the programs needs. With --web:
+# what building the browser page and its tests needs.
 # Run as a normal user, it asks for root (sudo) only when a package is missing.
 set -euo pipefail
 
@@ -17,14 +18,25 @@ test_packages=(
   dpkg-dev file chromium  # the package's library dependencies; the help page in a browser
   clang libclang-rt-14-dev  # the fuzz targets
 )
+web_packages=(
+  emscripten cmake ninja-build python3 libstb-dev
+  dpkg-dev  # apt-get source unpacks the libraries built for WebAssembly
+  chromium  # the browser tests, headless
+)
 
 packages=("${view_packages[@]}")
 case "${1:-}" in
   --view) ;;
+  --web)
+    packages=("${web_packages[@]}")
+    # The browser tests' driver comes from the npm registry; a node with its own npm (NodeSource's)
+    # needs no Debian npm, which would conflict with it.
+    command -v npm > /dev/null || packages+=(npm) ;;
   "") packages+=("${test_packages[@]}") ;;
   --list-view) printf '%s\n' "${view_packages[@]}"; exit 0 ;;
+  --list-web) printf '%s\n' "${web_packages[@]}"; exit 0 ;;
   --list) printf '%s\n' "${view_packages[@]}" "${test_packages[@]}"; exit 0 ;;
-  *) echo "usage: install-deps.sh [--view | --list | --list-view]" >&2; exit 2 ;;
+  *) echo "usage: install-deps.sh [--view | --web | --list | --list-view | --list-web]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Unit1.h"
-#include "frontends/cli/headless.h"
 #include "formats/texture/dds_writer.h"
+#include "session/headless.h"
 #include "support/golden.h"
 #include "support/temp_dir.h"
 
@@ -29,7 +29,7 @@ class ButtonBar : public ::testing::Test {
 
   test::TempDir root;
   test::CurrentDirScope cwd{root.Path()};
-  cli::HeadlessSession session;
+  session::HeadlessSession session;
 };
 
 TEST_F(ButtonBar, ShowsInTheStripWithTheButtonUnderTheCursorHighlighted) {

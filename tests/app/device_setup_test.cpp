@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Unit1.h"
-#include "frontends/cli/headless.h"
+#include "session/headless.h"
 #include "support/fake_driver.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
@@ -27,12 +27,12 @@ TEST_P(DeviceSetup, FallsBackInOrderAndReportsOnlyTotalFailure) {
   test::WriteScene(root, 10);
   test::CurrentDirScope cwd(root.Path());
   auto log = std::make_shared<test::FakeDriverLog>();
-  cli::HeadlessOptions options;
+  session::HeadlessOptions options;
   options.CreateDriver = [&](unsigned) -> std::unique_ptr<gfx::Driver> {
     if (c.no_driver) return nullptr;
     return test::MakeFakeDriver(c.config, log);
   };
-  cli::HeadlessSession session(options);
+  session::HeadlessSession session(options);
   session.Start();
   session.Idle(3);
 
@@ -88,11 +88,11 @@ TEST(DeviceReset, AFailedPresentResetsOncePerPassAndTheLoopGoesOn) {
   test::TempDir root;
   test::CurrentDirScope cwd(root.Path());
   auto log = std::make_shared<test::FakeDriverLog>();
-  cli::HeadlessOptions options;
+  session::HeadlessOptions options;
   FakeDriverConfig config;
   config.PresentFails = true;
   options.CreateDriver = [&](unsigned) { return test::MakeFakeDriver(config, log); };
-  cli::HeadlessSession session(options);
+  session::HeadlessSession session(options);
   session.Start();
   session.Idle(4);
   EXPECT_EQ(log->Presents, 4);
@@ -104,7 +104,7 @@ TEST(DeviceReset, AFailedPresentResetsOncePerPassAndTheLoopGoesOn) {
 TEST(DeviceRelease, CloseReleasesTheDeviceOnceAndLaterEventsTouchNothing) {
   test::TempDir root;
   test::CurrentDirScope cwd(root.Path());
-  cli::HeadlessSession session;
+  session::HeadlessSession session;
   session.Start();
   session.Idle(2);
   ASSERT_NE(session.GetViewer().State.Device, nullptr);

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/Unit1.h"
-#include "frontends/cli/headless.h"
-#include "support/scene_files.h"
 #include "platform/ui/format.h"
+#include "session/headless.h"
+#include "support/scene_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -13,17 +13,17 @@ namespace {
 class FrameLoop : public ::testing::Test {
  protected:
   void Start(std::uint32_t clock_start, std::uint32_t ms_per_pass = 16) {
-    cli::HeadlessOptions options;
+    session::HeadlessOptions options;
     options.ClockStart = clock_start;
     options.MsPerPass = ms_per_pass;
-    session = std::make_unique<cli::HeadlessSession>(options);
+    session = std::make_unique<session::HeadlessSession>(options);
     session->Start();
   }
   const ViewerState& State() { return session->GetViewer().State; }
 
   test::TempDir root;
   test::CurrentDirScope cwd{root.Path()};
-  std::unique_ptr<cli::HeadlessSession> session;
+  std::unique_ptr<session::HeadlessSession> session;
 };
 
 TEST_F(FrameLoop, StartUpStateAndStatus) {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/Unit1.h"
-#include "frontends/cli/headless.h"
+#include "session/headless.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
 
@@ -20,7 +20,7 @@ class Input : public ::testing::Test {
 
   test::TempDir root;
   test::CurrentDirScope cwd{root.Path()};
-  cli::HeadlessSession session;
+  session::HeadlessSession session;
 };
 
 TEST_F(Input, FunctionAndKeypadKeysChooseGroupAndIndex) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/Unit1.h"
-#include "frontends/cli/headless.h"
+#include "formats/xfile/xfile_writer.h"
 #include "mesh/MyMotionOBJ.h"
 #include "mesh/mesh_fixture.h"
-#include "formats/xfile/xfile_writer.h"
+#include "session/headless.h"
 #include "support/peak_memory.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
@@ -62,7 +62,7 @@ TEST(KeyShapeSizes, ASceneOfFiftyHugeKeyShapesLoadsInLittleMemory) {
   root.Write("dir10/model.x", xfile::WriteTextXFile(test::FanMesh(5, 3)));
   // Half of them could fit by their sizes, half cannot; none is read beyond the model's corners.
   for (int i = 0; i < kMotionObjectCount; ++i) WritePair(root, 10, i, kHuge, i % 2 ? 0 : kHugePositions);
-  cli::HeadlessSession session;
+  session::HeadlessSession session;
   test::ResetPeakMemory();
   const std::uint64_t before = test::PeakMemoryBytes();
   session.Start();

@@ -4,8 +4,8 @@
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
-#include "frontends/cli/headless.h"
 #include "platform/ui/format.h"
+#include "session/headless.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
 
@@ -25,7 +25,7 @@ class MenuCommands : public ::testing::Test {
 
   test::TempDir root;
   test::CurrentDirScope cwd{root.Path()};
-  cli::HeadlessSession session;
+  session::HeadlessSession session;
 };
 
 TEST_F(MenuCommands, OptionsSwitchFlagsCheckMarksAndStatus) {

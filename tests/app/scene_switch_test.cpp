@@ -2,7 +2,7 @@
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
-#include "frontends/cli/headless.h"
+#include "session/headless.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
 
@@ -15,7 +15,7 @@ class SceneSwitch : public ::testing::Test {
 
   test::TempDir root;
   test::CurrentDirScope cwd{root.Path()};
-  cli::HeadlessSession session;
+  session::HeadlessSession session;
 };
 
 TEST_F(SceneSwitch, AFailedReadOfTheMotionFilesKeepsSceneAndStatusAndHaltsTheMorph) {

@@ -12,7 +12,7 @@
 
 #include "app/Unit2.h"
 #include "frontends/cli/cli.h"
-#include "frontends/cli/headless.h"
+#include "session/headless.h"
 #include "support/child_process.h"
 #include "support/damaged_scenes.h"
 #include "support/hostile_folders.h"
@@ -28,7 +28,7 @@ void ExpectSurvives(const test::SceneDamage& damage) {
   test::CopySmallDemo(root.Path());
   damage.Apply(root.Path());
   test::CurrentDirScope cwd(root.Path());
-  cli::HeadlessSession session;
+  session::HeadlessSession session;
   session.Start();
   test::TourScenes(session);
   if (!damage.ExpectedError.empty()) {
@@ -48,7 +48,7 @@ TEST(DamagedScenes, TheUndamagedDemoShowsNoError) {
   test::TempDir root;
   test::CopySmallDemo(root.Path());
   test::CurrentDirScope cwd(root.Path());
-  cli::HeadlessSession session;
+  session::HeadlessSession session;
   session.Start();
   test::TourScenes(session);
   EXPECT_TRUE(session.Errors().empty()) << session.Errors().front();
@@ -103,7 +103,7 @@ std::string UseTheFolder(const std::string& root) {
   test::CurrentDirScope cwd(root);
   std::string said;
   {
-    cli::HeadlessSession session;
+    session::HeadlessSession session;
     session.Start();
     test::TourScenes(session);
     session.KeyUp(ui::key::F(1), 0);

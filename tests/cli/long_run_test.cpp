@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/Unit1.h"
-#include "frontends/cli/headless.h"
+#include "session/headless.h"
 #include "support/small_demo.h"
 #include "support/temp_dir.h"
 #include "support/viewer_tour.h"
@@ -60,9 +60,9 @@ TEST(LongRun, HundredsOfSwitchesWithoutLeakOrGrowth) {
   test::CopySmallDemo(root.Path());
   {
     test::CurrentDirScope cwd(root.Path());
-    cli::HeadlessOptions options;
+    session::HeadlessOptions options;
     options.ClockStart = kClockStart;
-    cli::HeadlessSession session(options);
+    session::HeadlessSession session(options);
     session.Start();
     ViewerState& s = session.GetViewer().State;
     s.FrameCount = s.FpsBaseFrame = 0xFFFFFFFFu - kFramesBeforeWrap;

@@ -2,11 +2,11 @@
 
 #include <sstream>
 
-#include "frontends/cli/cli.h"
-#include "frontends/cli/script.h"
 #include "formats/xfile/xfile_writer.h"
+#include "frontends/cli/cli.h"
 #include "mesh/mesh_fixture.h"
 #include "platform/os/thread_pool.h"
+#include "session/script.h"
 #include "support/run_korvel.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
@@ -18,7 +18,7 @@ using Result = test::KorvelResult;
 Result Korvel(const std::vector<std::string>& args) { return test::RunKorvel(args); }
 
 TEST(CliScript, ParsesEveryCommandAndNamesTheFirstBadLine) {
-  const auto ok = cli::ParseScript(
+  const auto ok = session::ParseScript(
       "# a comment\n"
       "idle 3\r\n"
       "clock 20   # per pass\n"
@@ -50,7 +50,7 @@ TEST(CliScript, ParsesEveryCommandAndNamesTheFirstBadLine) {
       {"shot\n", 1},
   };
   for (const auto& [text, line] : bad) {
-    const auto parsed = cli::ParseScript(text);
+    const auto parsed = session::ParseScript(text);
     ASSERT_TRUE(parsed.Error.has_value()) << text;
     EXPECT_EQ(parsed.Error->Line, line) << text;
     EXPECT_NE(parsed.Error->Message.find("line " + std::to_string(line)), std::string::npos);

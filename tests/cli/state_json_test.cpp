@@ -1,8 +1,8 @@
-#include "frontends/cli/state_json.h"
+#include "session/state_json.h"
 
 #include <gtest/gtest.h>
 
-#include "frontends/cli/headless.h"
+#include "session/headless.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
 
@@ -14,7 +14,7 @@ TEST(CliStateJson, WholeNumbersAreWrittenExactly) {
   test::TempDir root;
   test::WriteScene(root, 10);
   test::CurrentDirScope cwd(root.Path());
-  cli::HeadlessSession session;
+  session::HeadlessSession session;
   session.Start();
   ViewerState& s = session.GetViewer().State;
   s.FrameCount = 4294967295u;
@@ -23,7 +23,7 @@ TEST(CliStateJson, WholeNumbersAreWrittenExactly) {
   s.FpsBaseTime = 1000000001u;
   session.GetViewer().Environment.MotionSteps[3] = 2147483647;
   session.GetViewer().Environment.MotionSelect[5][3] = -2147483647;
-  const std::string json = cli::StateJson(session);
+  const std::string json = session::StateJson(session);
   for (const char* expected :
        {"\"FrameCount\": 4294967295", "\"FpsBaseFrame\": 4294967291", "\"FpsSampleTime\": 4294967040",
         "\"FpsBaseTime\": 1000000001", "2147483647", "-2147483647", "\"SceneId\": 10,"})

@@ -2,7 +2,7 @@
 
 #include "app/Unit1.h"
 #include "demo_folder.h"
-#include "frontends/cli/headless.h"
+#include "session/headless.h"
 #include "support/golden.h"
 #include "support/temp_dir.h"
 
@@ -19,7 +19,7 @@ TEST(DemoPictures, EverySceneInTheNormalAndTheDebugView) {
   for (const Scene scene : {Scene{10, ui::key::F(1)}, Scene{20, ui::key::F(2)}, Scene{30, ui::key::F(3)},
                             Scene{11, ui::key::Numpad(1)}}) {
     for (const bool debug : {false, true}) {
-      cli::HeadlessSession session;
+      session::HeadlessSession session;
       session.Start();
       if (scene.id == 11) session.KeyUp(ui::key::F(1), 0);
       session.KeyUp(scene.key, 0);

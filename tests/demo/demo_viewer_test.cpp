@@ -5,8 +5,8 @@
 
 #include "app/Unit1.h"
 #include "demo_folder.h"
-#include "frontends/cli/headless.h"
 #include "render/projection.h"
+#include "session/headless.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -41,14 +41,14 @@ class DemoViewer : public ::testing::Test {
   }
 
   // Long passes (a quarter of a second) let motions play out in few frames.
-  static cli::HeadlessOptions Options() {
-    cli::HeadlessOptions options;
+  static session::HeadlessOptions Options() {
+    session::HeadlessOptions options;
     options.MsPerPass = 250;
     return options;
   }
 
   std::unique_ptr<test::CurrentDirScope> cwd_;
-  cli::HeadlessSession session_{Options()};
+  session::HeadlessSession session_{Options()};
 };
 
 TEST_F(DemoViewer, ShowsEveryScene) {

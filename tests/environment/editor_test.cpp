@@ -8,8 +8,8 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "frontends/cli/cli.h"
-#include "frontends/cli/headless.h"
-#include "frontends/cli/script.h"
+#include "session/headless.h"
+#include "session/script.h"
 #include "support/child_process.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
@@ -39,7 +39,7 @@ class Editor : public ::testing::Test {
 
   test::TempDir root;
   test::CurrentDirScope cwd{root.Path()};
-  cli::HeadlessSession session;
+  session::HeadlessSession session;
 };
 
 TEST_F(Editor, LoadsTheFilesAsStoredAndSavesThemInTheGeneralForm) {
@@ -272,7 +272,7 @@ TEST_F(Editor, ControlsAnswerOnlyWhileTheEditorIsShown) {
 }
 
 TEST(EditorScript, EditCellAndClickTakeTheRestOfTheLine) {
-  const auto parsed = cli::ParseScript(
+  const auto parsed = session::ParseScript(
       "edit LX  1.25  \n"
       "edit Dist\n"
       "cell Grid1 2 3 two words # comment\n"
@@ -288,9 +288,9 @@ TEST(EditorScript, EditCellAndClickTakeTheRestOfTheLine) {
   EXPECT_EQ(parsed.Commands[2].Y, 3);
   EXPECT_EQ(parsed.Commands[2].Text, "two words");
   EXPECT_EQ(parsed.Commands[3].Text, "");
-  EXPECT_EQ(parsed.Commands[4].What, cli::ScriptCommand::Kind::Click);
+  EXPECT_EQ(parsed.Commands[4].What, session::ScriptCommand::Kind::Click);
   for (const char* bad : {"edit\n", "cell Grid1 2\n", "cell Grid1 x 2 t\n", "click\n", "click A B\n"})
-    EXPECT_TRUE(cli::ParseScript(bad).Error.has_value()) << bad;
+    EXPECT_TRUE(session::ParseScript(bad).Error.has_value()) << bad;
 }
 
 TEST(EditorScript, TheRenderCommandEditsSavesAndReportsTheEditor) {

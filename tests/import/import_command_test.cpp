@@ -9,10 +9,10 @@
 
 #include "app/Unit1.h"
 #include "demo/sys_folder.h"
-#include "frontends/cli/cli.h"
-#include "frontends/cli/headless.h"
-#include "mesh/MyMotionOBJ.h"
 #include "formats/xfile/xfile.h"
+#include "frontends/cli/cli.h"
+#include "mesh/MyMotionOBJ.h"
+#include "session/headless.h"
 #include "support/gltf_files.h"
 #include "support/temp_dir.h"
 
@@ -287,9 +287,9 @@ TEST(Import, TheViewerOpensTheSceneAndMorphsIt) {
   ASSERT_TRUE(demo::WriteSysFolder(root.Path(), &error)) << error;
 
   const test::CurrentDirScope cwd(root.Path());
-  cli::HeadlessOptions options;
+  session::HeadlessOptions options;
   options.MsPerPass = 100;
-  cli::HeadlessSession session(options);
+  session::HeadlessSession session(options);
   session.Start();
   session.Idle(25);  // past the first frame-time measurement, after which the morph moves
   EXPECT_TRUE(session.Errors().empty());

@@ -7,10 +7,10 @@
 
 #include "app/Unit1.h"
 #include "demo/demo_folder.h"
-#include "frontends/cli/cli.h"
-#include "frontends/cli/headless.h"
-#include "platform/gfx/driver/driver.h"
 #include "formats/texture/texture_file.h"
+#include "frontends/cli/cli.h"
+#include "platform/gfx/driver/driver.h"
+#include "session/headless.h"
 #include "support/picture_compare.h"
 #include "support/temp_dir.h"
 
@@ -25,9 +25,9 @@ constexpr Scene kScenes[] = {{10, ui::key::F(1)}, {20, ui::key::F(2)}, {30, ui::
 // A demo scene after some frames of its animation on one device: the normal view, then the debug
 // view one frame later.
 std::vector<gfx::Image> Frames(const Scene& scene, bool opengl) {
-  cli::HeadlessOptions options;
+  session::HeadlessOptions options;
   options.OpenGL = opengl;
-  cli::HeadlessSession session(options);
+  session::HeadlessSession session(options);
   session.Start();
   const auto& device = session.GetViewer().State.Device;
   EXPECT_TRUE(device);

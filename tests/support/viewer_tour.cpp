@@ -5,7 +5,7 @@
 
 namespace test {
 
-void GrabControlPoint(cli::HeadlessSession& session, int point) {
+void GrabControlPoint(session::HeadlessSession& session, int point) {
   int x = 320, y = 240;
   const SceneEnvironment& env = session.GetViewer().Environment;
   const gfx::Vec3 points[3] = {{env.CP1X, env.CP1Y, env.CP1Z}, {env.CP2X, env.CP2Y, env.CP2Z}, {env.CP3X, env.CP3Y, env.CP3Z}};
@@ -26,7 +26,7 @@ void GrabControlPoint(cli::HeadlessSession& session, int point) {
   session.MouseUp(ui::MouseButton::Left, x + 80, y - 50, 0);
 }
 
-void TourScenes(cli::HeadlessSession& session) {
+void TourScenes(session::HeadlessSession& session) {
   session.Idle(1);
   // The background is by far the costliest to draw: one frame with it, the rest without.
   session.ClickMenu("BackMenu");

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "formats/xfile/xfile.h"
+#include "platform/os/std_compat.h"
 
 namespace xfile::detail {
 
@@ -137,7 +138,7 @@ class TextLexer {
     const char* last = first + word.size();
     if (*first == '+') ++first;
     float value = 0;
-    const auto [ptr, ec] = std::from_chars(first, last, value);
+    const auto [ptr, ec] = os::FromChars(first, last, value);
     if (ec == std::errc() && ptr == last) return value;
     if (ec == std::errc::result_out_of_range) return OutOfRangeFloat(first, last);
     if (ec == std::errc() && ptr + 1 < last && ptr[0] == '.' && ptr[1] == '#') {
@@ -295,7 +296,7 @@ class TextLexer {
   // A float word beyond float's range: the nearest double, or zero or infinity beyond that too.
   float OutOfRangeFloat(const char* first, const char* last) const {
     double wide = 0;
-    const auto [ptr, ec] = std::from_chars(first, last, wide);
+    const auto [ptr, ec] = os::FromChars(first, last, wide);
     if (ptr == last && ec == std::errc()) return NarrowToFloat(wide);
     if (ptr == last && ec == std::errc::result_out_of_range) {
       const bool negative = *first == '-';
@@ -403,10 +404,10 @@ class BinaryLexer {
       if (list_left_ > 0) {
         --list_left_;
         if (!list_is_float_) return static_cast<float>(Load32(p_ += 4, 4));
-        if (float_bytes_ == 4) return std::bit_cast<float>(Load32(p_ += 4, 4));
+        if (float_bytes_ == 4) return os::BitCast<float>(Load32(p_ += 4, 4));
         p_ += 8;
         const std::uint64_t bits = std::uint64_t{Load32(p_, 8)} | (std::uint64_t{Load32(p_, 4)} << 32);
-        return NarrowToFloat(std::bit_cast<double>(bits));
+        return NarrowToFloat(os::BitCast<double>(bits));
       }
       if (!StartNumber("a number")) return static_cast<float>(Read32());
     }

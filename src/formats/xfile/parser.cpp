@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/xfile/lexer.h"
+#include "platform/os/std_compat.h"
 
 namespace xfile::detail {
 namespace {
@@ -416,7 +417,7 @@ class Parser {
       if (value < INT32_MIN || value > UINT32_MAX) Error(XError::BadCount, "declaration data value out of range");
       const auto bits = static_cast<std::uint32_t>(value);
       XVertex& v = out_.Vertices[mesh_.Base + static_cast<std::size_t>(i / stride)];
-      (at == uvOffset ? v.U : v.V) = std::bit_cast<float>(bits);
+      (at == uvOffset ? v.U : v.V) = os::BitCast<float>(bits);
     }
     SkipChildren(depth);
     mesh_.HasDeclTextureCoords = hasUv;
@@ -578,8 +579,9 @@ class Parser {
 
     // Triangles, fanned from each face's first corner.
     const std::size_t firstIndex = out_.Indices.size();
-    Grow(out_.Indices, m.TriangleCount * 3);
-    Grow(out_.FaceMaterials, m.TriangleCount);
+    // The triangle count is bounded by kMaxIndices, so it fits a size on 32-bit platforms too.
+    Grow(out_.Indices, static_cast<std::size_t>(m.TriangleCount * 3));
+    Grow(out_.FaceMaterials, static_cast<std::size_t>(m.TriangleCount));
     const auto offset = static_cast<std::uint32_t>(m.Base);
     const std::uint32_t* corner = m.Corners.data();
     for (std::size_t f = 0; f < face_count; ++f) {

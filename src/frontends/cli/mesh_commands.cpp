@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "frontends/cli/help_text.h"
-#include "frontends/cli/json_writer.h"
 #include "frontends/cli/root_directory.h"
 #include "frontends/cli/verb_args.h"
 #include "mesh/MyXOBJ.h"
@@ -13,6 +12,7 @@
 #include "platform/os/path.h"
 #include "platform/ui/convert.h"
 #include "platform/ui/format.h"
+#include "session/json_writer.h"
 #include "tools/key_shape_export.h"
 #include "tools/scene_check.h"
 
@@ -25,7 +25,7 @@ std::unique_ptr<gfx::Device> LoadingDevice() {
   return gfx::ReferenceDevice::Create(1, 1);
 }
 
-void Colour(JsonWriter& w, const char* key, const gfx::ColorValue& c) {
+void Colour(session::JsonWriter& w, const char* key, const gfx::ColorValue& c) {
   w.Key(key).BeginArray();
   for (float v : {c.r, c.g, c.b, c.a}) w.Number(v);
   w.EndArray();
@@ -124,7 +124,7 @@ int InfoCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "korvel info: " << file << ": " << DescribeMeshLoadError(*mesh.LoadError) << "\n";
     return 1;
   }
-  JsonWriter w;
+  session::JsonWriter w;
   w.BeginObject();
   w.Key("File").String(file);
   w.Key("NumVertices").Int(mesh.NumVertices);

@@ -25,8 +25,8 @@ void AppendBytes(void* context, void* data, int size) {
 }
 }  // namespace
 
-bool WritePng(const Image& image, std::string_view path) {
-  if (image.Empty()) return false;
+std::string EncodePng(const Image& image) {
+  if (image.Empty()) return {};
   std::vector<unsigned char> rgb(image.Pixels.size() * 3);
   for (size_t i = 0; i < image.Pixels.size(); ++i) {
     const std::uint32_t p = image.Pixels[i];
@@ -36,8 +36,13 @@ bool WritePng(const Image& image, std::string_view path) {
   }
   std::string png;
   if (!stbi_write_png_to_func(AppendBytes, &png, image.Width, image.Height, 3, rgb.data(), image.Width * 3))
-    return false;
-  return os::WriteWholeFile(path, png);
+    return {};
+  return png;
+}
+
+bool WritePng(const Image& image, std::string_view path) {
+  const std::string png = EncodePng(image);
+  return !png.empty() && os::WriteWholeFile(path, png);
 }
 
 }  // namespace gfx

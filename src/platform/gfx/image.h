@@ -1,6 +1,7 @@
 #pragma once
 // A picture in memory: 32-bit ARGB pixels (0xAARRGGBB), rows top to bottom.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct Image {
   bool Empty() const { return Pixels.empty(); }
 };
 
+// The image as the bytes of an opaque PNG (RGB); empty for an empty image.
+std::string EncodePng(const Image& image);
 // Writes the image as an opaque PNG (RGB). False when the file cannot be written.
 bool WritePng(const Image& image, std::string_view path);
 

@@ -9,7 +9,13 @@ namespace os {
 
 namespace {
 
+// Where the platform has no threads (WebAssembly outside a cross-origin isolated page), one: the
+// calling thread does all the work.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr unsigned kMaxThreads = 1;
+#else
 constexpr unsigned kMaxThreads = 256;
+#endif
 
 thread_local bool t_in_task = false;
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/os/codepage.h"
+#include "platform/os/std_compat.h"
 #include "platform/ui/errors.h"
 
 namespace ui {
@@ -60,7 +61,7 @@ std::optional<double> TryStrToFloat(std::string_view text) {
   if (!IsDecimalNumber(s)) return std::nullopt;
   if (s.front() == '+') s.remove_prefix(1);
   double value = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  const auto [end, ec] = os::FromChars(s.data(), s.data() + s.size(), value);
   if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }

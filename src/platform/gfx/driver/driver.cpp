@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/gfx/opengl/opengl_device.h"
 #include "platform/gfx/reference/reference_device.h"
+// KORVEL_OPENGL is 0 in a build without the OpenGL device: there only the reference device is made.
+#if KORVEL_OPENGL
+#include "platform/gfx/opengl/opengl_device.h"
+#endif
 
 namespace gfx {
 
@@ -26,6 +29,7 @@ class SystemDriver final : public Driver {
     (void)focus_window;  // the device presents into params.DeviceWindow
     if (adapter != 0) return nullptr;
     if (type == DeviceType::Reference) return ReferenceDevice::Create(params);
+#if KORVEL_OPENGL
     if (opengl_ == OpenGLUse::None) return nullptr;
     std::unique_ptr<OpenGLDevice> device;
     if (behavior_flags & kCreateHardwareVertexProcessing) {
@@ -35,10 +39,14 @@ class SystemDriver final : public Driver {
     }
     if (device && opengl_ == OpenGLUse::Hardware && IsSoftwareRenderer(device->Renderer())) return nullptr;
     return device;
+#else
+    (void)behavior_flags;
+    return nullptr;
+#endif
   }
 
  private:
-  OpenGLUse opengl_;
+  [[maybe_unused]] OpenGLUse opengl_;  // unread in a build without OpenGL
 };
 
 }  // namespace
@@ -54,10 +62,14 @@ std::unique_ptr<Driver> CreateDriver(unsigned version, OpenGLUse opengl) {
 }
 
 const char* DescribeDevice(const Device& device) {
+#if KORVEL_OPENGL
   if (const auto* opengl = dynamic_cast<const OpenGLDevice*>(&device)) {
     return opengl->Vertices() == VertexProcessing::Gpu ? "OpenGL, vertex processing on the GPU"
                                                        : "OpenGL, vertex processing on the CPU";
   }
+#else
+  (void)device;
+#endif
   return "reference";
 }
 

@@ -2,10 +2,10 @@
 // The viewer's state as JSON, for scripts and tests to check without a screen.
 #include <string>
 
-namespace cli {
+namespace session {
 
 class HeadlessSession;
 
 std::string StateJson(HeadlessSession& session);
 
-}  // namespace cli
+}  // namespace session

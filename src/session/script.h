@@ -7,7 +7,7 @@
 
 #include "platform/ui/keys.h"
 
-namespace cli {
+namespace session {
 
 struct ScriptCommand {
   enum class Kind { Idle, Clock, Key, Shortcut, Menu, Cursor, Down, Move, Up, Wheel, Timer, Edit, Cell, Click, Shot, State };
@@ -36,4 +36,4 @@ struct ParsedScript {
 
 ParsedScript ParseScript(std::string_view text);
 
-}  // namespace cli
+}  // namespace session

@@ -1,4 +1,4 @@
-#include "frontends/cli/key_names.h"
+#include "session/key_names.h"
 
 #include <array>
 #include <cctype>
@@ -7,7 +7,7 @@
 
 #include "platform/ui/convert.h"
 
-namespace cli {
+namespace session {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::optional<ui::ShortCut> ParseShortCut(std::string_view raw) {
   return static_cast<ui::ShortCut>(modifiers | *key);
 }
 
-}  // namespace cli
+}  // namespace session

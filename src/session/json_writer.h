@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace session {
 
 class JsonWriter {
  public:
@@ -33,4 +33,4 @@ class JsonWriter {
   bool after_key_ = false;
 };
 
-}  // namespace cli
+}  // namespace session

@@ -1,12 +1,12 @@
-#include "frontends/cli/script.h"
+#include "session/script.h"
 
 #include <map>
 
-#include "frontends/cli/key_names.h"
 #include "platform/ui/convert.h"
 #include "platform/ui/format.h"
+#include "session/key_names.h"
 
-namespace cli {
+namespace session {
 
 namespace {
 
@@ -195,4 +195,4 @@ ParsedScript ParseScript(std::string_view text) {
   return script;
 }
 
-}  // namespace cli
+}  // namespace session

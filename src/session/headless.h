@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/viewer.h"
+#include "platform/gfx/image.h"
 #include "platform/os/clock.h"
 #include "platform/ui/application.h"
 #include "platform/ui/components.h"
 #include "platform/ui/keys.h"
-#include "platform/gfx/image.h"
 
-namespace cli {
+namespace session {
 
 struct MessageBoxRecord {
   std::string Caption, Text;
@@ -84,4 +84,4 @@ class HeadlessSession {
   std::vector<std::string> shell_opened_;
 };
 
-}  // namespace cli
+}  // namespace session

@@ -1,9 +1,9 @@
-#include "frontends/cli/json_writer.h"
+#include "session/json_writer.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace cli {
+namespace session {
 
 namespace {
 
@@ -148,4 +148,4 @@ void JsonWriter::Null() {
   out_ += "null";
 }
 
-}  // namespace cli
+}  // namespace session

@@ -1,13 +1,13 @@
-#include "frontends/cli/state_json.h"
+#include "session/state_json.h"
 
 #include <type_traits>
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
-#include "frontends/cli/headless.h"
-#include "frontends/cli/json_writer.h"
+#include "session/headless.h"
+#include "session/json_writer.h"
 
-namespace cli {
+namespace session {
 
 namespace {
 
@@ -210,4 +210,4 @@ std::string StateJson(HeadlessSession& session) {
   return w.Text();
 }
 
-}  // namespace cli
+}  // namespace session

@@ -5,9 +5,9 @@
 
 #include "platform/ui/keys.h"
 
-namespace cli {
+namespace session {
 
 std::optional<ui::KeyCode> ParseKeyName(std::string_view name);
 std::optional<ui::ShortCut> ParseShortCut(std::string_view name);
 
-}  // namespace cli
+}  // namespace session

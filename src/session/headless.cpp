@@ -1,10 +1,10 @@
-#include "frontends/cli/headless.h"
+#include "session/headless.h"
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "platform/gfx/driver/driver.h"
 
-namespace cli {
+namespace session {
 
 namespace {
 
@@ -155,4 +155,4 @@ gfx::Image HeadlessSession::LastFrame() const {
   return gfx::Image(640, 480, 0xFF000000u);
 }
 
-}  // namespace cli
+}  // namespace session

@@ -1,0 +1,103 @@
+// The page's JavaScript reaches the viewer through these functions (ccall / cwrap). Texts go in and
+// out as UTF-8; a returned text stays valid until the next call of the same function.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <string>
+
+#include "demo/demo_content.h"
+#include "frontends/web/start_folder.h"
+#include "frontends/web/web_session.h"
+
+namespace {
+
+web::WebSession& Session() {
+  static web::WebSession session;
+  return session;
+}
+
+web::StartFolder& Folder() {
+  static web::StartFolder folder;
+  return folder;
+}
+
+std::string g_picture;
+
+const char* Keep(std::string& slot, std::string text) {
+  slot = std::move(text);
+  return slot.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// Writes the demo content into dir and starts the viewer there; an error text, empty on success.
+EMSCRIPTEN_KEEPALIVE const char* korvel_start_demo(const char* dir) {
+  static std::string slot;
+  std::string error;
+  if (!demo::WriteDemoContent(dir, &error)) return Keep(slot, "the demo could not be written: " + error);
+  if (!Session().Start(dir)) return Keep(slot, std::string("cannot enter ") + dir);
+  return Keep(slot, "");
+}
+
+// A new start folder, file by file: begin, put each file (its relative path's bytes and its bytes),
+// then end, which restarts the viewer there. Each returns an error text naming the file, empty when
+// all is well; a refused folder leaves the viewer running where it was.
+EMSCRIPTEN_KEEPALIVE void korvel_open_begin() { Folder().Begin(); }
+EMSCRIPTEN_KEEPALIVE const char* korvel_open_file(const char* path, std::uint32_t path_size, const std::uint8_t* data,
+                                                  std::uint32_t size) {
+  static std::string slot;
+  return Keep(slot, Folder().Put(std::string(path, path_size), data, size));
+}
+EMSCRIPTEN_KEEPALIVE const char* korvel_open_zip(const char* name, const std::uint8_t* data, std::uint32_t size) {
+  static std::string slot;
+  return Keep(slot, Folder().PutZip(name, data, size));
+}
+EMSCRIPTEN_KEEPALIVE const char* korvel_open_end() {
+  static std::string slot;
+  std::string root;
+  std::string error = Folder().End(root);
+  if (error.empty() && !Session().Start(root)) error = "cannot enter " + root;
+  return Keep(slot, error);
+}
+// Whether a file of this size is refused before its bytes are read.
+EMSCRIPTEN_KEEPALIVE int korvel_file_too_large(double size) { return web::StartFolder::TooLarge(size) ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE void korvel_live_pass(std::uint32_t elapsed_ms) { Session().LivePass(elapsed_ms); }
+EMSCRIPTEN_KEEPALIVE const char* korvel_command(const char* lines) {
+  static std::string slot;
+  return Keep(slot, Session().Command(lines));
+}
+EMSCRIPTEN_KEEPALIVE const char* korvel_run(const char* script) {
+  static std::string slot;
+  return Keep(slot, Session().Run(script));
+}
+EMSCRIPTEN_KEEPALIVE const char* korvel_state() {
+  static std::string slot;
+  return Keep(slot, Session().State());
+}
+EMSCRIPTEN_KEEPALIVE const char* korvel_menus() {
+  static std::string slot;
+  return Keep(slot, Session().Menus());
+}
+EMSCRIPTEN_KEEPALIVE const char* korvel_messages() {
+  static std::string slot;
+  return Keep(slot, Session().TakeMessages());
+}
+// The last frame as PNG: korvel_picture makes it and gives the bytes' address, korvel_picture_size
+// their number.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* korvel_picture() {
+  g_picture = Session().Picture();
+  return reinterpret_cast<const std::uint8_t*>(g_picture.data());
+}
+EMSCRIPTEN_KEEPALIVE std::uint32_t korvel_picture_size() { return static_cast<std::uint32_t>(g_picture.size()); }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* korvel_rgba() { return Session().Rgba().data(); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t korvel_presents() { return Session().Presents(); }
+EMSCRIPTEN_KEEPALIVE int korvel_running() { return Session().Running() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void korvel_stop() { Session().Stop(); }
+EMSCRIPTEN_KEEPALIVE const char* korvel_root() { return Session().Root().c_str(); }
+
+}  // extern "C"
+
+int main() { return 0; }

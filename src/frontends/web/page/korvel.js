@@ -1,0 +1,540 @@
+// The page's side of Korvel View: mirrors the viewer's components (menu bar, panel, status bar, debug
+// panel, editor, message boxes) into HTML, turns the page's events into the viewer's script lines, and
+// runs one idle pass per animation frame. The viewer itself is the WebAssembly module (korvel.js).
+"use strict";
+
+(function () {
+  const kWidth = 640, kHeight = 480, kTimerMs = 100, kLongestPassMs = 250;
+  const params = new URLSearchParams(location.search);
+  let K = null;            // the module
+  let api = null;          // its functions
+  let scripted = false;    // after korvel.run the page holds still until the person acts
+  let lastPresents = -1, lastMenus = "", lastTime = 0, lastState = null;
+  const canvas = document.getElementById("panel");
+  const ctx = canvas.getContext("2d");
+  let frameData = null;
+
+  function wrap() {
+    const s = "string", n = "number";
+    return {
+      startDemo: K.cwrap("korvel_start_demo", s, [s]),
+      openBegin: K.cwrap("korvel_open_begin", null, []),
+      openEnd: K.cwrap("korvel_open_end", s, []),
+      tooLarge: K.cwrap("korvel_file_too_large", n, [n]),
+      livePass: K.cwrap("korvel_live_pass", null, [n]),
+      command: K.cwrap("korvel_command", s, [s]),
+      run: K.cwrap("korvel_run", s, [s]),
+      state: K.cwrap("korvel_state", s, []),
+      menus: K.cwrap("korvel_menus", s, []),
+      messages: K.cwrap("korvel_messages", s, []),
+      picture: K.cwrap("korvel_picture", n, []),
+      pictureSize: K.cwrap("korvel_picture_size", n, []),
+      rgba: K.cwrap("korvel_rgba", n, []),
+      presents: K.cwrap("korvel_presents", n, []),
+      running: K.cwrap("korvel_running", n, []),
+    };
+  }
+
+  // Bytes into the module's memory for one call; freed after it.
+  function withBytes(bytes, fn) {
+    const at = K._malloc(Math.max(1, bytes.length));
+    K.HEAPU8.set(bytes, at);
+    try { return fn(at); } finally { K._free(at); }
+  }
+
+  function putFile(path, bytes) {
+    const name = new TextEncoder().encode(path);
+    return withBytes(name, (p) => withBytes(bytes, (d) =>
+      K.ccall("korvel_open_file", "string", ["number", "number", "number", "number"], [p, name.length, d, bytes.length])));
+  }
+
+  function putZip(name, bytes) {
+    return withBytes(bytes, (d) => K.ccall("korvel_open_zip", "string", ["string", "number", "number"], [name, d, bytes.length]));
+  }
+
+  // --- Message boxes ---------------------------------------------------------------------------
+  const dialog = document.getElementById("message");
+  const queue = [];
+  function showMessage(caption, text, error) {
+    queue.push({ caption, text, error });
+    if (!dialog.open) nextMessage();
+  }
+  function nextMessage() {
+    const m = queue.shift();
+    if (!m) return;
+    dialog.querySelector(".caption").textContent = m.caption;
+    dialog.querySelector(".icon").textContent = m.error ? "\u26D4" : "\u2139\uFE0F";
+    dialog.querySelector("p").textContent = m.text;
+    dialog.showModal();
+  }
+  dialog.addEventListener("close", nextMessage);
+
+  // --- Mirrors ---------------------------------------------------------------------------------
+  function drawFrame() {
+    const presents = api.presents();
+    if (presents === lastPresents) return;
+    lastPresents = presents;
+    const at = api.rgba();
+    if (!frameData) frameData = ctx.createImageData(kWidth, kHeight);
+    frameData.data.set(K.HEAPU8.subarray(at, at + kWidth * kHeight * 4));
+    ctx.putImageData(frameData, 0, 0);
+  }
+
+  function buildMenus() {
+    const text = api.menus();
+    if (text === lastMenus) return;
+    lastMenus = text;
+    const bar = document.getElementById("menubar");
+    bar.textContent = "";
+    for (const top of JSON.parse(text)) {
+      if (!top.Visible) continue;
+      const menu = document.createElement("div");
+      menu.className = "menu";
+      menu.dataset.name = top.Name;
+      menu.textContent = top.Caption.replace("&", "");
+      menu.setAttribute("role", "menuitem");
+      if (top.Items.length) {
+        const items = document.createElement("div");
+        items.className = "items";
+        for (const item of top.Items) {
+          if (!item.Visible) continue;
+          const row = document.createElement("div");
+          if (item.Caption === "-") { row.className = "separator"; items.appendChild(row); continue; }
+          row.className = "item" + (item.Checked ? " checked" : "") + (item.Enabled ? "" : " disabled");
+          row.dataset.name = item.Name;
+          row.setAttribute("role", "menuitem");
+          row.innerHTML = "<span></span><span class=shortcut></span>";
+          row.firstChild.textContent = item.Caption.replace("&", "");
+          row.lastChild.textContent = item.Shortcut;
+          row.addEventListener("click", (e) => { e.stopPropagation(); closeMenus(); menuClick(item.Name); });
+          items.appendChild(row);
+        }
+        menu.appendChild(items);
+        menu.addEventListener("click", () => { const open = menu.classList.contains("open"); closeMenus(); if (!open) menu.classList.add("open"); });
+      } else {
+        menu.addEventListener("click", () => { closeMenus(); menuClick(top.Name); });
+      }
+      bar.appendChild(menu);
+    }
+    // Items of the page's own: opening and saving folders (the File menu's first entries).
+    const file = bar.querySelector('.menu[data-name="File1"] .items') || bar.querySelector(".menu .items");
+    if (file && !file.querySelector(".page-item")) {
+      const own = [["Open folder...", () => document.getElementById("folder-input").click()],
+                   ["Open zip...", () => document.getElementById("zip-input").click()],
+                   ["Save changed files...", saveChanged]];
+      own.reverse().forEach(([caption, fn]) => {
+        const row = document.createElement("div");
+        row.className = "item page-item";
+        row.textContent = caption;
+        row.addEventListener("click", (e) => { e.stopPropagation(); closeMenus(); fn(); });
+        file.insertBefore(row, file.firstChild);
+      });
+    }
+  }
+  function closeMenus() { document.querySelectorAll("#menubar .menu.open").forEach((m) => m.classList.remove("open")); }
+  document.addEventListener("click", (e) => { if (!e.target.closest("#menubar")) closeMenus(); });
+
+  function mirrorState() {
+    const s = JSON.parse(api.state());
+    lastState = s;
+    if (!s) return;
+    const spans = document.querySelectorAll("#statusbar span");
+    (s.StatusBar || []).forEach((t, i) => { if (spans[i]) spans[i].textContent = t; });
+    document.getElementById("panel2").hidden = !s.Panel2Visible;
+    document.getElementById("label1").textContent = s.Label1 || "";
+    document.getElementById("label2").textContent = s.Label2 || "";
+    document.getElementById("label3").textContent = s.Label3 || "";
+    document.getElementById("memo1").textContent = (s.Memo1 || []).join("\n");
+    mirrorEditor(s.Editor);
+  }
+
+  // The editor: its edit fields and grids as inputs, its buttons as buttons; rebuilt when shown.
+  let editorShown = false;
+  function mirrorEditor(e) {
+    const form = document.getElementById("form2");
+    if (!e || !e.Visible) { form.hidden = true; editorShown = false; return; }
+    document.getElementById("form2-caption").textContent = e.Caption || "";
+    if (editorShown) return;
+    editorShown = true;
+    form.hidden = false;
+    const body = document.getElementById("form2-body");
+    body.textContent = "";
+    for (const [name, value] of Object.entries(e)) {
+      if (typeof value !== "string" || name === "Caption") continue;
+      const label = document.createElement("label");
+      label.textContent = name + " ";
+      const input = document.createElement("input");
+      input.value = value;
+      input.dataset.name = name;
+      input.addEventListener("change", () => act("edit " + name + " " + input.value));
+      label.appendChild(input);
+      body.appendChild(label);
+    }
+    for (const grid of ["Grid1", "Grid2"]) {
+      if (!Array.isArray(e[grid])) continue;
+      const table = document.createElement("table");
+      const rows = e[grid][0] ? e[grid][0].length : 0;
+      for (let r = 0; r < rows; ++r) {
+        const tr = table.insertRow();
+        e[grid].forEach((column, c) => {
+          const input = document.createElement("input");
+          input.value = column[r];
+          input.addEventListener("change", () => act(`cell ${grid} ${c} ${r} ${input.value}`));
+          tr.insertCell().appendChild(input);
+        });
+      }
+      body.appendChild(table);
+    }
+    for (const button of ["EnvOK", "CAP0", "CAP1", "CAP2", "CAP3", "Cap4"]) {
+      const b = document.createElement("button");
+      b.textContent = button === "EnvOK" ? "Save" : button;
+      b.dataset.name = button;
+      b.addEventListener("click", () => act("click " + button));
+      body.appendChild(b);
+    }
+  }
+  document.getElementById("form2-close").addEventListener("click", () => { document.getElementById("form2").hidden = true; });
+  (function movable() {
+    const form = document.getElementById("form2");
+    const bar = form.querySelector(".titlebar");
+    bar.addEventListener("pointerdown", (e) => {
+      const dx = e.clientX - form.offsetLeft, dy = e.clientY - form.offsetTop;
+      const move = (m) => { form.style.left = (m.clientX - dx) + "px"; form.style.top = (m.clientY - dy) + "px"; };
+      const up = () => { removeEventListener("pointermove", move); removeEventListener("pointerup", up); };
+      addEventListener("pointermove", move);
+      addEventListener("pointerup", up);
+    });
+  })();
+
+  function showMessages() {
+    for (const m of JSON.parse(api.messages())) showMessage(m.Caption, m.Text, m.Error);
+  }
+
+  function checkEnded() {
+    if (api.running()) return false;
+    document.getElementById("form1").hidden = true;
+    document.getElementById("form2").hidden = true;
+    document.getElementById("ended").hidden = false;
+    return true;
+  }
+
+  // --- Events into the viewer ------------------------------------------------------------------
+  function act(lines) {
+    scripted = false;
+    const error = api.command(lines);
+    if (error) console.warn("korvel:", error);
+    afterEvent();
+  }
+  function afterEvent() {
+    drawFrame();
+    buildMenus();
+    showMessages();
+    checkEnded();
+  }
+  function menuClick(name) {
+    if (name === "HelpMenu") openHelp();
+    act("menu " + name);
+  }
+  function openHelp() {
+    // The start folder's help.html when it has one, else the page that came with the site.
+    const root = K.ccall("korvel_root", "string", [], []);
+    let url = "help.html";
+    try {
+      const bytes = K.FS.readFile(root + "/help.html");
+      url = URL.createObjectURL(new Blob([bytes], { type: "text/html" }));
+    } catch (e) { /* no help.html in the start folder */ }
+    window.open(url, "_blank");
+  }
+
+  function panelPoint(e) {
+    const r = canvas.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * kWidth / r.width), Math.floor((e.clientY - r.top) * kHeight / r.height)];
+  }
+  const buttonNames = ["left", "middle", "right"];
+  function heldButtons(e) {
+    const held = [];
+    if (e.buttons & 1) held.push("left");
+    if (e.buttons & 2) held.push("right");
+    if (e.buttons & 4) held.push("middle");
+    return held;
+  }
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  canvas.addEventListener("mousedown", (e) => {
+    const [x, y] = panelPoint(e);
+    canvas.focus();
+    act(`down ${buttonNames[e.button] || "left"} ${x} ${y}${e.shiftKey ? " shift" : ""}`);
+    e.preventDefault();
+  });
+  addEventListener("mousemove", (e) => {
+    if (!K || e.target !== canvas && !e.buttons) return;
+    const [x, y] = panelPoint(e);
+    act(`move ${x} ${y} ${heldButtons(e).join(" ")}${e.shiftKey ? " shift" : ""}`.replace(/ +$/, "").replace("  ", " "));
+  });
+  addEventListener("mouseup", (e) => {
+    if (!K) return;
+    const [x, y] = panelPoint(e);
+    act(`up ${buttonNames[e.button] || "left"} ${x} ${y}`);
+  });
+  canvas.addEventListener("wheel", (e) => { e.preventDefault(); act(e.deltaY < 0 ? "wheel up" : "wheel down"); }, { passive: false });
+
+  // Touch: one finger is the left button, two fingers pan as the right button does, and a pinch
+  // changes the distance as the wheel does.
+  let pinch = 0;
+  const kPinchStep = 40;
+  function touchPoint(t) { return panelPoint(t); }
+  function midpoint(ts) { return touchPoint({ clientX: (ts[0].clientX + ts[1].clientX) / 2, clientY: (ts[0].clientY + ts[1].clientY) / 2 }); }
+  function spread(ts) { return Math.hypot(ts[0].clientX - ts[1].clientX, ts[0].clientY - ts[1].clientY); }
+  canvas.addEventListener("touchstart", (e) => {
+    e.preventDefault();
+    const ts = e.touches;
+    if (ts.length === 1) { const [x, y] = touchPoint(ts[0]); act(`move ${x} ${y}`); act(`down left ${x} ${y}`); }
+    else if (ts.length === 2) {
+      const [x, y] = touchPoint(e.changedTouches[0]);
+      act(`up left ${x} ${y}`);
+      const [mx, my] = midpoint(ts); pinch = spread(ts); act(`down right ${mx} ${my}`);
+    }
+  }, { passive: false });
+  canvas.addEventListener("touchmove", (e) => {
+    e.preventDefault();
+    const ts = e.touches;
+    if (ts.length === 1) { const [x, y] = touchPoint(ts[0]); act(`move ${x} ${y} left`); }
+    else if (ts.length === 2) {
+      const [mx, my] = midpoint(ts); act(`move ${mx} ${my} right`);
+      const d = spread(ts);
+      while (d - pinch > kPinchStep) { act("wheel up"); pinch += kPinchStep; }
+      while (pinch - d > kPinchStep) { act("wheel down"); pinch -= kPinchStep; }
+    }
+  }, { passive: false });
+  canvas.addEventListener("touchend", (e) => {
+    e.preventDefault();
+    const [x, y] = touchPoint(e.changedTouches[0]);
+    act(e.touches.length === 0 && pinch === 0 ? `up left ${x} ${y}` : `up right ${x} ${y}`);
+    if (e.touches.length === 0) pinch = 0;
+  }, { passive: false });
+
+  // Keys: shortcuts on press (the browser's own are kept where the page can hold them), the keys the
+  // main window handles on release. Keypad digits count with or without Num Lock.
+  function keyName(e) {
+    if (/^F([1-9]|1[0-2])$/.test(e.key)) return e.key;
+    const pad = /^Numpad([0-9])$/.exec(e.code);
+    if (pad) return "NUM" + pad[1];
+    if (/^Key[A-Z]$/.test(e.code)) return e.code.slice(3);
+    if (/^Digit[0-9]$/.test(e.code)) return e.code.slice(5);
+    return { Escape: "ESC", Enter: "ENTER", Space: "SPACE", Tab: "TAB", Backspace: "BACKSPACE", Delete: "DELETE",
+             ArrowLeft: "LEFT", ArrowRight: "RIGHT", ArrowUp: "UP", ArrowDown: "DOWN" }[e.code] || null;
+  }
+  function inEditor(e) { return e.target.closest && e.target.closest("#form2, dialog"); }
+  addEventListener("keydown", (e) => {
+    if (!K || inEditor(e)) return;
+    const name = keyName(e);
+    if (!name) return;
+    const mods = (e.ctrlKey ? "Ctrl+" : "") + (e.shiftKey ? "Shift+" : "") + (e.altKey ? "Alt+" : "");
+    if (mods || /^F/.test(name)) {
+      act("shortcut " + mods + name);
+      e.preventDefault();
+    }
+  });
+  addEventListener("keyup", (e) => {
+    if (!K || inEditor(e)) return;
+    const name = keyName(e);
+    if (!name) return;
+    act("key " + name);
+    e.preventDefault();
+  });
+
+  // --- Scenes in ---------------------------------------------------------------------------------
+  function refuse(text) { showMessage("Korvel View", text, true); }
+
+  // files: [{path, size, bytes()}]; a refused file or folder leaves the viewer where it was.
+  async function openFiles(files) {
+    api.openBegin();
+    for (const f of files) {
+      if (api.tooLarge(f.size)) { refuse(`${f.path}: larger than a file may be`); api.openEnd(); return false; }
+      const bytes = new Uint8Array(await f.bytes());
+      const error = /\.zip$/i.test(f.path) && files.length === 1 ? putZip(f.path, bytes) : putFile(f.path, bytes);
+      if (error) { api.openEnd(); refuse(error); return false; }
+    }
+    const error = api.openEnd();
+    if (error) { refuse(error); return false; }
+    lastPresents = -1;
+    lastMenus = "";
+    scripted = false;
+    rememberOpened();
+    afterEvent();
+    return true;
+  }
+  function fromFileList(list) {
+    return Array.from(list, (f) => ({ path: f.webkitRelativePath || f.name, size: f.size, bytes: () => f.arrayBuffer() }));
+  }
+  document.getElementById("folder-input").addEventListener("change", (e) => { openFiles(fromFileList(e.target.files)); e.target.value = ""; });
+  document.getElementById("zip-input").addEventListener("change", (e) => { openFiles(fromFileList(e.target.files)); e.target.value = ""; });
+
+  async function entryFiles(entry, prefix, out) {
+    if (entry.isFile) {
+      const file = await new Promise((ok, fail) => entry.file(ok, fail));
+      out.push({ path: prefix + entry.name, size: file.size, bytes: () => file.arrayBuffer() });
+      return;
+    }
+    const reader = entry.createReader();
+    for (;;) {
+      const batch = await new Promise((ok, fail) => reader.readEntries(ok, fail));
+      if (!batch.length) break;
+      for (const child of batch) await entryFiles(child, prefix + entry.name + "/", out);
+    }
+  }
+  const hint = document.getElementById("drop-hint");
+  addEventListener("dragover", (e) => { e.preventDefault(); hint.hidden = false; });
+  addEventListener("dragleave", () => { hint.hidden = true; });
+  addEventListener("drop", async (e) => {
+    e.preventDefault();
+    hint.hidden = true;
+    const entries = Array.from(e.dataTransfer.items || []).map((i) => i.webkitGetAsEntry && i.webkitGetAsEntry()).filter(Boolean);
+    if (entries.length) {
+      const files = [];
+      for (const entry of entries) await entryFiles(entry, "", files);
+      openFiles(files);
+    } else {
+      openFiles(fromFileList(e.dataTransfer.files));
+    }
+  });
+
+  async function openZipUrl(url) {
+    try {
+      const response = await fetch(url);
+      if (!response.ok) throw new Error(response.status + " " + response.statusText);
+      const length = Number(response.headers.get("Content-Length") || 0);
+      if (length && api.tooLarge(length)) { refuse(`${url}: larger than a file may be`); return false; }
+      const buffer = await response.arrayBuffer();
+      return openFiles([{ path: url.split("/").pop().split("?")[0] || "scene.zip", size: buffer.byteLength, bytes: () => buffer }])
+        .then((ok) => ok);
+    } catch (err) {
+      refuse(`${url}: cannot be loaded (${err.message})`);
+      return false;
+    }
+  }
+
+  // --- Work out: the files the viewer wrote since the folder was opened, as a zip download ---------
+  let opened = new Map();  // path below the start folder -> modification time when it was opened
+  function walk(dir, prefix, out) {
+    for (const name of K.FS.readdir(dir)) {
+      if (name === "." || name === "..") continue;
+      const path = dir + "/" + name, stat = K.FS.stat(path);
+      if (K.FS.isDir(stat.mode)) walk(path, prefix + name + "/", out);
+      else out.set(prefix + name, stat.mtime.getTime());
+    }
+    return out;
+  }
+  function rememberOpened() { opened = walk(K.ccall("korvel_root", "string", [], []), "", new Map()); }
+  function changedFiles() {
+    const root = K.ccall("korvel_root", "string", [], []);
+    return [...walk(root, "", new Map())].filter(([p, t]) => opened.get(p) !== t).map(([p]) => p);
+  }
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  function crc32(bytes) {
+    let c = 0xFFFFFFFF;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  }
+  // A zip of stored files (no compression), names as UTF-8.
+  function makeZip(files) {
+    const parts = [], directory = [];
+    let offset = 0;
+    for (const [name, data] of files) {
+      const n = new TextEncoder().encode(name), crc = crc32(data);
+      const local = new DataView(new ArrayBuffer(30));
+      [[0, 0x04034b50, 4], [4, 20, 2], [6, 0x0800, 2], [14, crc, 4], [18, data.length, 4], [22, data.length, 4], [26, n.length, 2]]
+        .forEach(([at, v, size]) => size === 4 ? local.setUint32(at, v, true) : local.setUint16(at, v, true));
+      const central = new DataView(new ArrayBuffer(46));
+      [[0, 0x02014b50, 4], [4, 20, 2], [6, 20, 2], [8, 0x0800, 2], [16, crc, 4], [20, data.length, 4], [24, data.length, 4],
+       [28, n.length, 2], [42, offset, 4]]
+        .forEach(([at, v, size]) => size === 4 ? central.setUint32(at, v, true) : central.setUint16(at, v, true));
+      parts.push(new Uint8Array(local.buffer), n, data);
+      directory.push(new Uint8Array(central.buffer), n);
+      offset += 30 + n.length + data.length;
+    }
+    const size = directory.reduce((a, d) => a + d.length, 0);
+    const end = new DataView(new ArrayBuffer(22));
+    [[0, 0x06054b50, 4], [8, files.length, 2], [10, files.length, 2], [12, size, 4], [16, offset, 4]]
+      .forEach(([at, v, s]) => s === 4 ? end.setUint32(at, v, true) : end.setUint16(at, v, true));
+    return new Blob([...parts, ...directory, new Uint8Array(end.buffer)], { type: "application/zip" });
+  }
+  function saveChanged() {
+    const root = K.ccall("korvel_root", "string", [], []);
+    const changed = changedFiles();
+    if (!changed.length) { showMessage("Korvel View", "No file has changed since the folder was opened.", false); return; }
+    const zip = makeZip(changed.map((p) => [p, K.FS.readFile(root + "/" + p)]));
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(zip);
+    link.download = "changed-files.zip";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+  }
+
+  // --- The frame loop ------------------------------------------------------------------------------
+  function frame(time) {
+    if (!api.running()) { checkEnded(); return; }
+    if (!scripted) {
+      const elapsed = lastTime ? Math.min(kLongestPassMs, Math.max(0, Math.round(time - lastTime))) : 16;
+      api.livePass(elapsed);
+    }
+    lastTime = time;
+    drawFrame();
+    requestAnimationFrame(frame);
+  }
+  setInterval(() => {
+    if (!api || !api.running()) return;
+    if (!scripted) api.command("timer 1");
+    buildMenus();
+    mirrorState();
+    showMessages();
+    checkEnded();
+  }, kTimerMs);
+
+  // --- window.korvel ---------------------------------------------------------------------------------
+  function pngBytes() {
+    const at = api.picture();
+    return K.HEAPU8.slice(at, at + api.pictureSize());
+  }
+  let readyResolve;
+  const ready = new Promise((ok) => { readyResolve = ok; });
+  window.korvel = {
+    ready,
+    // The files the viewer wrote since the start folder was opened (paths below it).
+    changed() { return changedFiles(); },
+    // Restarts the viewer in its start folder and plays the script (korvel render's language and
+    // clock); the page then holds still until the person acts. Returns the messages of failed lines.
+    run(script) { scripted = true; const m = api.run(String(script)); lastPresents = -1; lastMenus = ""; afterEvent(); return m; },
+    state() { return JSON.parse(api.state()); },
+    picture() { return pngBytes(); },
+    // files: {relative path: Uint8Array | ArrayBuffer | string}; a single .zip is unpacked.
+    open(files) {
+      const list = Object.entries(files).map(([path, data]) => {
+        const bytes = typeof data === "string" ? new TextEncoder().encode(data) : new Uint8Array(data);
+        return { path, size: bytes.length, bytes: () => bytes };
+      });
+      return openFiles(list);
+    },
+  };
+
+  // --- Start ---------------------------------------------------------------------------------------
+  const script = document.createElement("script");
+  script.src = "korvel.js";
+  script.onload = async () => {
+    K = await createKorvel({ locateFile: (name) => name });
+    api = wrap();
+    const error = api.startDemo("/korvel/demo");
+    if (error) refuse(error);
+    rememberOpened();
+    if (params.get("zip")) await openZipUrl(params.get("zip"));
+    afterEvent();
+    mirrorState();
+    requestAnimationFrame(frame);
+    readyResolve();
+  };
+  document.head.appendChild(script);
+})();

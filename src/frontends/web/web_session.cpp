@@ -1,0 +1,146 @@
+#include "frontends/web/web_session.h"
+
+#include <sstream>
+
+#include "app/Unit1.h"
+#include "platform/gfx/image.h"
+#include "platform/os/path.h"
+#include "session/json_writer.h"
+#include "session/script.h"
+#include "session/script_runner.h"
+#include "session/state_json.h"
+
+namespace web {
+
+namespace {
+
+std::string ShortCutText(ui::ShortCut shortcut) {
+  if (shortcut == 0) return {};
+  std::string text;
+  if (shortcut & ui::kShortCutCtrl) text += "Ctrl+";
+  if (shortcut & ui::kShortCutShift) text += "Shift+";
+  if (shortcut & ui::kShortCutAlt) text += "Alt+";
+  const ui::KeyCode key = shortcut & 0x1FFF;
+  if (key >= ui::key::F1 && key < ui::key::F1 + 12) return text + "F" + std::to_string(key - ui::key::F1 + 1);
+  if (key < 0x80) return text + static_cast<char>(key);
+  return text + "#" + std::to_string(key);
+}
+
+void WriteMenu(session::JsonWriter& w, const std::vector<ui::MenuItem*>& items) {
+  w.BeginArray();
+  for (const ui::MenuItem* item : items) {
+    w.BeginObject();
+    w.Key("Name").String(item->Name);
+    w.Key("Caption").String(item->Caption);
+    w.Key("Shortcut").String(ShortCutText(item->Shortcut));
+    w.Key("Visible").Bool(item->Visible);
+    w.Key("Enabled").Bool(item->Enabled);
+    w.Key("Checked").Bool(item->Checked);
+    w.Key("Items");
+    WriteMenu(w, item->Items);
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+}  // namespace
+
+bool WebSession::Start(const std::string& root) {
+  Stop();
+  if (!os::SetCurrentDir(root)) return false;
+  root_ = root;
+  boxes_taken_ = errors_taken_ = 0;
+  session_ = std::make_unique<session::HeadlessSession>();
+  session_->Start();
+  return true;
+}
+
+void WebSession::Stop() { session_.reset(); }
+
+void WebSession::LivePass(std::uint32_t elapsed_ms) {
+  if (!Running()) return;
+  session_->SetMsPerPass(elapsed_ms);
+  session_->Idle(1);
+}
+
+std::string WebSession::Command(std::string_view lines) {
+  const session::ParsedScript parsed = session::ParseScript(lines);
+  if (parsed.Error) return "line " + std::to_string(parsed.Error->Line) + ": " + parsed.Error->Message + "\n";
+  if (!session_) return "the viewer is not running\n";
+  std::ostringstream err;
+  session::RunScript(*session_, parsed.Commands, "", err);
+  return err.str();
+}
+
+std::string WebSession::Run(std::string_view script) {
+  const session::ParsedScript parsed = session::ParseScript(script);
+  if (parsed.Error) return "line " + std::to_string(parsed.Error->Line) + ": " + parsed.Error->Message + "\n";
+  if (!Start(root_)) return "cannot enter " + root_ + "\n";
+  std::ostringstream err;
+  // Without a script the run is one pass, as korvel render's.
+  if (parsed.Commands.empty()) session_->Idle(1);
+  session::RunScript(*session_, parsed.Commands, "", err);
+  return err.str();
+}
+
+std::string WebSession::State() { return session_ ? session::StateJson(*session_) : "null"; }
+
+std::string WebSession::Picture() {
+  return session_ ? gfx::EncodePng(session_->LastFrame()) : gfx::EncodePng(gfx::Image(640, 480, 0xFF000000u));
+}
+
+const std::vector<std::uint8_t>& WebSession::Rgba() {
+  const gfx::Image frame = session_ ? session_->LastFrame() : gfx::Image(640, 480, 0xFF000000u);
+  rgba_.resize(frame.Pixels.size() * 4);
+  for (std::size_t i = 0; i < frame.Pixels.size(); ++i) {
+    const std::uint32_t p = frame.Pixels[i];
+    rgba_[i * 4 + 0] = static_cast<std::uint8_t>(p >> 16);
+    rgba_[i * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
+    rgba_[i * 4 + 2] = static_cast<std::uint8_t>(p);
+    rgba_[i * 4 + 3] = 0xFF;
+  }
+  return rgba_;
+}
+
+unsigned WebSession::Presents() const {
+  if (!session_ || !session_->GetViewer().Form1) return 0;
+  return static_cast<unsigned>(session_->GetViewer().Form1->Panel1Window.Presents);
+}
+
+std::string WebSession::Menus() {
+  session::JsonWriter w;
+  if (!Running()) {
+    w.BeginArray();
+    w.EndArray();
+    return w.Text();
+  }
+  WriteMenu(w, session_->Form().MainMenu1.Items);
+  return w.Text();
+}
+
+std::string WebSession::TakeMessages() {
+  session::JsonWriter w;
+  w.BeginArray();
+  if (session_) {
+    const auto& boxes = session_->MessageBoxes();
+    for (; boxes_taken_ < boxes.size(); ++boxes_taken_) {
+      w.BeginObject();
+      w.Key("Caption").String(boxes[boxes_taken_].Caption);
+      w.Key("Text").String(boxes[boxes_taken_].Text);
+      w.Key("Error").Bool(false);
+      w.EndObject();
+    }
+    const auto& errors = session_->Errors();
+    for (; errors_taken_ < errors.size(); ++errors_taken_) {
+      w.BeginObject();
+      w.Key("Caption").String(session_->GetViewer().Application.Title);
+      w.Key("Text").String(errors[errors_taken_]);
+      w.Key("Error").Bool(true);
+      w.EndObject();
+    }
+  }
+  w.EndArray();
+  return w.Text();
+}
+
+}  // namespace web

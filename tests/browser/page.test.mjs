@@ -1,0 +1,250 @@
+// The browser page in Debian's headless Chromium: start on the demo, korvel.run against the native
+// headless tool, scenes opened by the file input and by a dropped zip, keys, mouse, menus, the editor,
+// touch, and refused files.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, writeFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { chromium } from "playwright-core";
+
+const pageUrl = process.env.KORVEL_PAGE_URL;
+const korvelBin = process.env.KORVEL_BIN;
+const work = mkdtempSync(join(tmpdir(), "korvel-browser-"));
+let browser;
+
+// The system's Chromium with a software GPU; a fresh profile each run, nothing fetched on the side.
+before(async () => {
+  browser = await chromium.launch({
+    executablePath: process.env.KORVEL_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync", "--no-first-run"],
+  });
+});
+after(async () => {
+  await browser?.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+async function openPage(options = {}, query = "") {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(pageUrl + query);
+  await page.evaluate(() => window.korvel.ready);
+  return { page, context, errors };
+}
+
+function korvel(...args) {
+  const r = spawnSync(korvelBin, args, { encoding: "utf8" });
+  assert.equal(r.status, 0, `korvel ${args.join(" ")}: ${r.stderr}`);
+  return r;
+}
+
+function demoFolder(name) {
+  const dir = join(work, name);
+  korvel("demo", dir);
+  return dir;
+}
+
+// A zip of folder (at its top, or below a folder of that name with nested), made by Python's zipfile.
+function zipOf(folder, name, nested) {
+  const out = join(work, name);
+  const code = `import os, sys, zipfile
+root, out, nested = sys.argv[1], sys.argv[2], sys.argv[3] == "1"
+with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+    for d, _, files in os.walk(root):
+        for f in files:
+            p = os.path.join(d, f)
+            rel = os.path.relpath(p, root)
+            z.write(p, os.path.join("scenes", rel) if nested else rel)`;
+  const r = spawnSync("python3", ["-c", code, folder, out, nested ? "1" : "0"], { encoding: "utf8" });
+  assert.equal(r.status, 0, r.stderr);
+  return readFileSync(out);
+}
+
+// A small zip whose one file claims 300 MB in the archive's directory.
+function hugeZip() {
+  const out = join(work, "huge.zip");
+  const code = `import struct, sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as z:
+    z.writestr("big.dds", b"DDS ")
+data = bytearray(open(sys.argv[1], "rb").read())
+at = data.rfind(b"PK\\x01\\x02")
+struct.pack_into("<I", data, at + 24, 300 * 1024 * 1024)
+open(sys.argv[1], "wb").write(data)`;
+  const r = spawnSync("python3", ["-c", code, out], { encoding: "utf8" });
+  assert.equal(r.status, 0, r.stderr);
+  return readFileSync(out);
+}
+
+// Share of pixels whose channels differ by more than the threshold, between two PNGs, decoded in the page.
+async function pictureDifference(page, expectedPng, actualPng) {
+  return page.evaluate(async ([a, b]) => {
+    const decode = async (bytes) => {
+      const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = c.getContext("2d");
+      g.drawImage(bitmap, 0, 0);
+      return g.getImageData(0, 0, bitmap.width, bitmap.height);
+    };
+    const [x, y] = [await decode(a), await decode(b)];
+    if (x.width !== y.width || x.height !== y.height) return 1;
+    let differing = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      for (let ch = 0; ch < 3; ++ch) {
+        if (Math.abs(x.data[i + ch] - y.data[i + ch]) > 24) { ++differing; break; }
+      }
+    }
+    return differing / (x.width * x.height);
+  }, [Array.from(expectedPng), Array.from(actualPng)]);
+}
+
+const state = (page) => page.evaluate(() => window.korvel.state());
+const scene = async (page) => (await state(page)).StatusBar[3];
+
+test("the page starts on the demo and draws it, below a path", async () => {
+  const { page, context, errors } = await openPage();
+  await page.waitForFunction(() => window.korvel.state().ViewerState.FrameCount > 3);
+  assert.equal(await scene(page), "Scene:10");
+  assert.equal(await page.locator("#statusbar span").nth(3).textContent(), "Scene:10");
+  // The canvas shows a picture, not one colour.
+  const colours = await page.evaluate(() => {
+    const d = document.getElementById("panel").getContext("2d").getImageData(0, 0, 640, 480).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4 * 97) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    return seen.size;
+  });
+  assert.ok(colours > 50, `${colours} colours on the canvas`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("korvel.run gives the native headless tool's state JSON and picture", async () => {
+  const dir = demoFolder("same");
+  const script = [
+    "idle 20", "key F2", "idle 12", "down left 320 240", "move 360 250 left", "up left 360 250", "idle 5",
+    "wheel up", "menu BackMenu", "idle 3", "timer 2", "shortcut F12", "idle 2",
+  ].join("\n") + "\n";
+  writeFileSync(join(work, "same.txt"), script + `state ${join(work, "same.json")}\nshot ${join(work, "same.png")}\n`);
+  korvel("render", "--root", dir, "--script", join(work, "same.txt"));
+  // The debug panel names files by their full path: the start folders differ, the rest must not.
+  const rooted = (text, root) => JSON.parse(text.split(root + "/").join("<root>/"));
+  const native = rooted(readFileSync(join(work, "same.json"), "utf8"), dir);
+  const { page, context } = await openPage();
+  const failures = await page.evaluate((s) => window.korvel.run(s), script);
+  assert.equal(failures, "");
+  const web = rooted(JSON.stringify(await state(page)), "/korvel/demo");
+  assert.deepEqual(web, native);
+  const png = Buffer.from(await page.evaluate(() => Array.from(window.korvel.picture())));
+  assert.ok((await pictureDifference(page, readFileSync(join(work, "same.png")), png)) <= 0.002);
+  await context.close();
+});
+
+test("a folder through the file input and a zip dropped on the page show their scenes", async () => {
+  const dir = demoFolder("picked");
+  const { page, context } = await openPage();
+  await page.locator("#folder-input").setInputFiles(dir);
+  await page.waitForFunction(() => window.korvel.state().ModelMesh.Loaded);
+  assert.match(await page.evaluate(() => document.title + ""), /Korvel/);
+  // The viewer restarted in the picked folder: frame count starts again.
+  assert.equal(await scene(page), "Scene:10");
+
+  for (const nested of [false, true]) {
+    const zip = zipOf(dir, nested ? "nested.zip" : "top.zip", nested);
+    await page.evaluate(async ([bytes, name]) => {
+      const data = new DataTransfer();
+      data.items.add(new File([new Uint8Array(bytes)], name, { type: "application/zip" }));
+      window.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, [Array.from(zip), "scene.zip"]);
+    await page.waitForFunction(() => !document.querySelector("dialog#message").open && window.korvel.state().ModelMesh.Loaded);
+    const root = await page.evaluate(() => window.korvel.state() && document.querySelector("dialog#message").open);
+    assert.equal(root, false);
+    assert.equal(await scene(page), "Scene:10");
+  }
+  await context.close();
+});
+
+test("keys, a mouse drag, menus and the editor's Save reach the viewer", async () => {
+  const { page, context } = await openPage();
+  await page.locator("#panel").click({ position: { x: 5, y: 5 } });
+  await page.keyboard.press("F2");
+  await page.waitForFunction(() => window.korvel.state().StatusBar[3] === "Scene:20");
+
+  const eye = (await state(page)).ViewerState.Eye;
+  const box = await page.locator("#panel").boundingBox();
+  await page.mouse.move(box.x + 320, box.y + 240);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 420, box.y + 260, { steps: 5 });
+  await page.mouse.up();
+  assert.notDeepEqual((await state(page)).ViewerState.Eye, eye);
+
+  // The Option menu (develop.txt is in the demo) and its check marks.
+  const before = (await state(page)).Checked;
+  await page.locator('#menubar .menu', { hasText: "Option" }).click();
+  await page.locator('#menubar .item[data-name="OptionModify"]').click();
+  await page.waitForFunction((was) => window.korvel.state().Checked.OptionModify !== was, before.OptionModify);
+
+  // Ctrl+D: the debug view and the editor; its Save writes env.ini of the page's copy.
+  await page.keyboard.press("Control+d");
+  await page.waitForSelector("#form2:not([hidden])");
+  await page.locator('#form2-body button[data-name="EnvOK"]').click();
+  await page.waitForTimeout(300);
+  const s = await state(page);
+  assert.equal(s.Errors.length, 0, s.Errors.join("\n"));
+  assert.ok((await page.evaluate(() => window.korvel.changed())).includes("dir20/env.ini"));
+
+  // File > Save changed files...: a zip of what the viewer wrote.
+  await page.locator('#menubar .menu', { hasText: "File" }).click();
+  const [download] = await Promise.all([page.waitForEvent("download"),
+                                        page.locator("#menubar .item", { hasText: "Save changed files" }).click()]);
+  const zipPath = join(work, "changed.zip");
+  await download.saveAs(zipPath);
+  const listed = spawnSync("python3", ["-c", "import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).namelist())", zipPath], { encoding: "utf8" });
+  assert.match(listed.stdout, /dir20\/env\.ini/);
+  await context.close();
+});
+
+test("a one-finger touch drag turns the camera", async () => {
+  const { page, context } = await openPage({ hasTouch: true });
+  await page.waitForFunction(() => window.korvel.state().ViewerState.FrameCount > 2);
+  const eye = (await state(page)).ViewerState.Eye;
+  const box = await page.locator("#panel").boundingBox();
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, x) => cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: type === "touchEnd" ? [] : [{ x: box.x + x, y: box.y + 240 }],
+  });
+  await touch("touchStart", 300);
+  for (let x = 310; x <= 400; x += 15) await touch("touchMove", x);
+  await touch("touchEnd", 400);
+  assert.notDeepEqual((await state(page)).ViewerState.Eye, eye);
+  await context.close();
+});
+
+test("a damaged zip and an oversized file are refused by name, and the page goes on", async () => {
+  const { page, context, errors } = await openPage();
+  const cases = [
+    { files: { "broken.zip": "PK\u0003\u0004 this is not really a zip" }, name: "broken.zip" },
+    { files: { "scenes/dir10/env.ini": "x", "scenes/../../evil.txt": "x" }, name: "evil.txt" },
+  ];
+  for (const c of cases) {
+    const opened = await page.evaluate((files) => window.korvel.open(files), c.files);
+    assert.equal(opened, false);
+    await page.waitForSelector("dialog#message[open]");
+    assert.match(await page.locator("dialog#message p").textContent(), new RegExp(c.name.replace(".", "\\.")));
+    await page.locator("dialog#message button").click();
+  }
+  // A zip whose file says it unpacks to 300 MB: refused before anything is inflated.
+  const huge = hugeZip();
+  assert.equal(await page.evaluate((bytes) => window.korvel.open({ "huge.zip": new Uint8Array(bytes) }), Array.from(huge)), false);
+  await page.waitForSelector("dialog#message[open]");
+  assert.match(await page.locator("dialog#message p").textContent(), /huge\.zip: big\.dds: larger than/);
+  await page.locator("dialog#message button").click();
+  assert.equal(await scene(page), "Scene:10");
+  await page.waitForFunction(() => window.korvel.state().ViewerState.FrameCount > 2);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
