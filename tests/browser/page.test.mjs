@@ -168,7 +168,7 @@ test("a folder through the file input and a zip dropped on the page show their s
   await context.close();
 });
 
-test("keys, a mouse drag, menus and the editor's Save reach the viewer", async () => {
+test("keys, a mouse drag, menus, the editor's Save and File > Close reach the viewer", async () => {
   const { page, context } = await openPage();
   await page.locator("#panel").click({ position: { x: 5, y: 5 } });
   await page.keyboard.press("F2");
@@ -205,6 +205,12 @@ test("keys, a mouse drag, menus and the editor's Save reach the viewer", async (
   await download.saveAs(zipPath);
   const listed = spawnSync("python3", ["-c", "import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).namelist())", zipPath], { encoding: "utf8" });
   assert.match(listed.stdout, /dir20\/env\.ini/);
+
+  // File > Close ends the viewer and leaves a page that says so.
+  await page.locator('#menubar .menu', { hasText: "File" }).click();
+  await page.locator('#menubar .item[data-name="FileClose"]').click();
+  await page.waitForSelector("#ended:not([hidden])");
+  assert.equal(await page.locator("#form1").isHidden(), true);
   await context.close();
 });
 
