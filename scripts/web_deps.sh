@@ -80,7 +80,13 @@ build() {
 mkdir -p "$prefix"
 build zlib configure --static
 build libsquish cmake -DBUILD_SQUISH_WITH_OPENMP=OFF -DBUILD_SQUISH_WITH_SSE2=OFF -DBUILD_SQUISH_EXTRA=OFF
-if [ "${KORVEL_WEB_IMAGE_LIBS:-0}" = 1 ]; then
+# libpng and libjpeg-turbo: when the project's CMake asks for them (or KORVEL_WEB_IMAGE_LIBS=1).
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+image_libs="${KORVEL_WEB_IMAGE_LIBS:-auto}"
+if [ "$image_libs" = auto ]; then
+  grep -qE 'find_package\((PNG|JPEG)' "$here/src/CMakeLists.txt" && image_libs=1 || image_libs=0
+fi
+if [ "$image_libs" = 1 ]; then
   build libpng1.6 cmake -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix"
   # Its size check misreads size_t under Emscripten: WebAssembly's is 4 bytes.
   build libjpeg-turbo cmake -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DHAVE_SIZE_T=TRUE -DSIZE_T=4

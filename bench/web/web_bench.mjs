@@ -26,7 +26,7 @@ const browser = await chromium.launch({
 });
 const page = await browser.newPage();
 await page.goto(url);
-await page.waitForFunction(() => window.korvel && window.korvel.state && window.korvel.state() && window.korvel.state().ViewerState.FrameCount > 0);
+await page.waitForFunction(() => window.korvel && window.korvel.state() && window.korvel.state().ViewerState.FrameCount > 0);
 const firstFrame = await page.evaluate(() => performance.now());
 console.log(`page load to first frame: ${firstFrame.toFixed(0)} ms (includes writing the demo in the page)`);
 const timed = (script) => page.evaluate((s) => { const t = performance.now(); window.korvel.run(s); return performance.now() - t; }, script);

@@ -38,18 +38,30 @@ std::unique_ptr<gfx::Device> LoadingDevice() {
   return gfx::ReferenceDevice::Create(1, 1);
 }
 
-}  // namespace
-
-bool WriteDemoContent(const std::string& dir, std::string* error) {
-  if (!CreateOutputRoot(dir, error) || !WriteSysFolder(dir, error)) return false;
+// The first scene (first: true) or the others.
+bool WriteDemoScenes(const std::string& dir, bool first, std::string* error) {
   auto device = LoadingDevice();
   if (!device) {
     if (error) *error = "cannot create a device for the key-shape export";
     return false;
   }
-  for (const SceneSetup& scene : DemoScenes())
-    if (!WriteScene(dir, scene, *device, error)) return false;
-  return WriteOutputFile(dir, dir + "/develop.txt", "", error) && WriteOutputFile(dir, dir + "/help.html", HelpPageHtml(), error);
+  const std::vector<SceneSetup> scenes = DemoScenes();
+  for (std::size_t i = first ? 0 : 1; i < (first ? 1 : scenes.size()); ++i)
+    if (!WriteScene(dir, scenes[i], *device, error)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool WriteDemoStart(const std::string& dir, std::string* error) {
+  return CreateOutputRoot(dir, error) && WriteSysFolder(dir, error) && WriteDemoScenes(dir, true, error) &&
+         WriteOutputFile(dir, dir + "/develop.txt", "", error) && WriteOutputFile(dir, dir + "/help.html", HelpPageHtml(), error);
+}
+
+bool WriteDemoRest(const std::string& dir, std::string* error) { return WriteDemoScenes(dir, false, error); }
+
+bool WriteDemoContent(const std::string& dir, std::string* error) {
+  return WriteDemoStart(dir, error) && WriteDemoRest(dir, error);
 }
 
 }  // namespace demo

@@ -10,4 +10,9 @@ namespace demo {
 // error set, when something could not be written.
 bool WriteDemoContent(const std::string& dir, std::string* error);
 
+// The same in two steps, for a viewer that starts before everything is written: sys/, the first scene
+// (dir10), develop.txt and help.html; then the other scenes.
+bool WriteDemoStart(const std::string& dir, std::string* error);
+bool WriteDemoRest(const std::string& dir, std::string* error);
+
 }  // namespace demo

@@ -32,12 +32,19 @@ const char* Keep(std::string& slot, std::string text) {
 
 extern "C" {
 
-// Writes the demo content into dir and starts the viewer there; an error text, empty on success.
+// Writes the demo's first scene into dir and starts the viewer there; korvel_demo_rest then writes
+// the other scenes, after the first frame is shown. An error text, empty on success.
 EMSCRIPTEN_KEEPALIVE const char* korvel_start_demo(const char* dir) {
   static std::string slot;
   std::string error;
-  if (!demo::WriteDemoContent(dir, &error)) return Keep(slot, "the demo could not be written: " + error);
+  if (!demo::WriteDemoStart(dir, &error)) return Keep(slot, "the demo could not be written: " + error);
   if (!Session().Start(dir)) return Keep(slot, std::string("cannot enter ") + dir);
+  return Keep(slot, "");
+}
+EMSCRIPTEN_KEEPALIVE const char* korvel_demo_rest(const char* dir) {
+  static std::string slot;
+  std::string error;
+  if (!demo::WriteDemoRest(dir, &error)) return Keep(slot, "the demo could not be written: " + error);
   return Keep(slot, "");
 }
 

@@ -509,7 +509,7 @@
     // Restarts the viewer in its start folder and plays the script (korvel render's language and
     // clock); the page then holds still until the person acts. Returns the messages of failed lines.
     run(script) { scripted = true; const m = api.run(String(script)); lastPresents = -1; lastMenus = ""; afterEvent(); return m; },
-    state() { return JSON.parse(api.state()); },
+    state() { return api ? JSON.parse(api.state()) : null; },
     picture() { return pngBytes(); },
     // files: {relative path: Uint8Array | ArrayBuffer | string}; a single .zip is unpacked.
     open(files) {
@@ -527,13 +527,17 @@
   script.onload = async () => {
     K = await createKorvel({ locateFile: (name) => name });
     api = wrap();
+    // The demo's first scene first, so that the first frame comes soon; the other scenes after it.
     const error = api.startDemo("/korvel/demo");
     if (error) refuse(error);
-    rememberOpened();
-    if (params.get("zip")) await openZipUrl(params.get("zip"));
     afterEvent();
     mirrorState();
     requestAnimationFrame(frame);
+    await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
+    const rest = K.ccall("korvel_demo_rest", "string", ["string"], ["/korvel/demo"]);
+    if (rest) refuse(rest);
+    rememberOpened();
+    if (params.get("zip")) await openZipUrl(params.get("zip"));
     readyResolve();
   };
   document.head.appendChild(script);
