@@ -52,6 +52,16 @@ std::string ScenePath(const std::string& base_dir, const std::string& folder, co
 // cannot be decoded; a missing or unreadable file reads as empty.
 os::IniFile OpenEnvIni(const std::string& path);
 
+// The bytes of a scene folder's three files, each nothing when the file is missing or cannot be read.
+struct SceneTableBytes {
+  std::optional<std::string> EnvIni, Motion, Select;
+};
+
+// Reads the three files of the scene folder base_dir\folder into env from their bytes, as
+// TryReadSceneEnvironment reads them from the folder; the paths only name the files in errors.
+std::optional<SceneTableError> ReadSceneEnvironmentBytes(SceneEnvironment& env, const SceneTableBytes& bytes,
+                                                         const std::string& base_dir, const std::string& folder);
+
 // Reads the three files of the scene folder base_dir\folder into env. env.ini is read leniently (a
 // missing file, key or number gives 0) but refused as OpenEnvIni says. A missing, short or malformed
 // motion.txt or marray.txt ends the read with its reason; the cells converted before the failure keep

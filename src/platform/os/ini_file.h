@@ -21,6 +21,9 @@ class IniFile {
  public:
   // Files longer than read_limit are not read (Status says so).
   explicit IniFile(std::string path, std::uint64_t read_limit = kMaxReadBytes);
+  // The settings of a file already read: its bytes, judged as a file's would be. It names no file,
+  // so writes to it fail.
+  static IniFile FromBytes(std::string_view bytes, std::uint64_t read_limit = kMaxReadBytes);
 
   const std::string& FileName() const { return path_; }
 
@@ -57,6 +60,7 @@ class IniFile {
     bool utf16 = false, big_endian = false;
   };
   Contents ReadContents() const;
+  static Contents ContentsOf(std::string bytes);
   const Contents& Cached() const;
 
   std::string path_;
