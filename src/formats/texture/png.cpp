@@ -11,10 +11,13 @@
 namespace gfx::texture_detail {
 namespace {
 
-// Ancillary chunks libpng keeps (text, suggested palettes, ...) and the size of any one it reads into
-// memory: a file of many or huge ones is refused instead of kept.
+// Ancillary chunks libpng keeps and the size of any one it reads into memory: a file of many or huge
+// ones does not make it allocate or inflate without bound.
 constexpr png_uint_32 kMaxKeptChunks = 128;
 constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+// Chunks the picture does not need, some of them compressed (text, colour profiles): skipped unread.
+constexpr png_byte kSkipped[] = "iCCP\0iTXt\0sPLT\0tEXt\0zTXt\0eXIf";
+constexpr int kSkippedCount = 6;
 
 // What the decoder works on, in the caller's frame: libpng's errors leave through longjmp, which
 // skips destructors and leaves the decoding frame's changed locals indeterminate.
@@ -54,6 +57,7 @@ bool Decode(PngJob& job) {
   png_set_user_limits(job.Png, kMaxTextureSide, kMaxTextureSide);
   png_set_chunk_cache_max(job.Png, kMaxKeptChunks);
   png_set_chunk_malloc_max(job.Png, kMaxChunkBytes);
+  png_set_keep_unknown_chunks(job.Png, PNG_HANDLE_CHUNK_NEVER, kSkipped, kSkippedCount);
   png_read_info(job.Png, job.Info);
   // Every kind of PNG becomes 8-bit RGBA.
   png_set_expand(job.Png);
