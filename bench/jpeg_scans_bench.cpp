@@ -10,50 +10,21 @@
 #include <variant>
 #include <vector>
 
-#include <jpeglib.h>  // after <cstdio>: it uses FILE and size_t without including them
-
 #include "bench/bench_support.h"
 #include "formats/texture/texture_file.h"
+#include "tests/gfx/jpeg_writer.h"
 
 namespace {
 
 constexpr int kMaxBitShift = 10;  // the deepest successive approximation libjpeg writes
 
-std::string GreyJpeg(int side, bool every_bit) {
-  std::vector<jpeg_scan_info> scans;
+std::string FileOf(int side, bool every_bit) {
+  std::vector<test::JpegScan> scans;
   for (int k = 0; k < 64; ++k) {
-    if (!every_bit) {
-      scans.push_back({1, {0, 0, 0, 0}, k, k, 0, 0});
-      continue;
-    }
-    for (int al = kMaxBitShift; al >= 0; --al) scans.push_back({1, {0, 0, 0, 0}, k, k, al == kMaxBitShift ? 0 : al + 1, al});
+    if (!every_bit) scans.push_back({k, k, 0, 0});
+    for (int al = kMaxBitShift; every_bit && al >= 0; --al) scans.push_back({k, k, al == kMaxBitShift ? 0 : al + 1, al});
   }
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &out, &size);
-  info.image_width = static_cast<JDIMENSION>(side);
-  info.image_height = static_cast<JDIMENSION>(side);
-  info.input_components = 1;
-  info.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&info);
-  info.scan_info = scans.data();
-  info.num_scans = static_cast<int>(scans.size());
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(side));
-  while (info.next_scanline < info.image_height) {
-    for (std::size_t x = 0; x < row.size(); ++x) row[x] = static_cast<unsigned char>(x * 7 + info.next_scanline * 3);
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string file(reinterpret_cast<const char*>(out), size);
-  std::free(out);
-  return file;
+  return test::GreyJpeg(side, scans);
 }
 
 }  // namespace
@@ -62,7 +33,7 @@ int main(int argc, char** argv) {
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   for (const int side : {1024, 4096}) {
     for (const bool every_bit : {false, true}) {
-      const std::string file = GreyJpeg(side, every_bit);
+      const std::string file = FileOf(side, every_bit);
       const gfx::TextureResult result = gfx::DecodeTexture(file);
       const char* outcome = std::holds_alternative<gfx::Image>(result) ? "decoded"
                                                                       : gfx::TextureErrorText(std::get<gfx::TextureError>(result));
