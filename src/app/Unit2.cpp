@@ -5,6 +5,7 @@
 #include "platform/os/codepage.h"
 #include "platform/os/ini_file.h"
 #include "platform/os/path.h"
+#include "platform/os/safe_write.h"
 #include "platform/ui/convert.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/string_list.h"
@@ -148,9 +149,9 @@ void TForm2::LoadAllExecute(ui::Component*) {
   loaded_folder_ = SceneFolder;
 }
 
-// Every field is converted before anything is written, and each file is replaced whole through a
-// temporary file (or, in a folder that takes none, rewritten in place): a field that is not a
-// number, or a failed write, never leaves a half-new file. Nothing is written outside BaseDir, and
+// Every field is converted before anything is written, and the three files are replaced together
+// through temporary files (or, in a folder that takes none, rewritten in place): a field that is not
+// a number, or a failed write, leaves every file as it was. Nothing is written outside BaseDir, and
 // only the tables of the scene that was loaded go back to that scene's folder.
 void TForm2::SaveAllExecute(ui::Component*) {
   SceneFolder = viewer_.Form1->SceneFolderName();
@@ -164,10 +165,20 @@ void TForm2::SaveAllExecute(ui::Component*) {
     if (!value) throw ui::NotFloatError(text);
     values.emplace_back(kEnvironmentKeys[i].Name, ui::FloatToStr(*value));
   }
+  // The three files are staged first and put in place together: a failure at any step leaves all
+  // three as they were.
   constexpr os::WriteFallback kInPlace = os::WriteFallback::kInPlace;
-  os::IniFile ini(SceneFile("env.ini"), kMaxSceneTextBytes);
-  if (!ini.WriteStrings(kEnvironmentSection, values, BaseDir, kInPlace))
-    throw ui::IniWriteError(os::DisplayPath(ini.FileName()));
-  grid1_file_.Lines(Grid1).SaveToFile(SceneFile("motion.txt"), BaseDir, kInPlace);
-  grid2_file_.Lines(Grid2).SaveToFile(SceneFile("marray.txt"), BaseDir, kInPlace);
+  const os::IniFile ini(SceneFile("env.ini"), kMaxSceneTextBytes);
+  const std::optional<std::string> env = ini.WithStrings(kEnvironmentSection, values);
+  const std::string motion_path = SceneFile("motion.txt"), select_path = SceneFile("marray.txt");
+  os::StagedWrites writes(BaseDir);
+  if (!env || !writes.Stage(ini.FileName(), *env, kInPlace)) throw ui::IniWriteError(os::DisplayPath(ini.FileName()));
+  const std::pair<const std::string*, std::string> tables[] = {{&motion_path, grid1_file_.Lines(Grid1).Text()},
+                                                               {&select_path, grid2_file_.Lines(Grid2).Text()}};
+  for (const auto& [path, bytes] : tables)
+    if (!writes.Stage(*path, bytes, kInPlace)) throw ui::FileCreateError(os::DisplayPath(*path));
+  if (!writes.Commit()) {
+    if (writes.Failed() == ini.FileName()) throw ui::IniWriteError(os::DisplayPath(ini.FileName()));
+    throw ui::FileCreateError(os::DisplayPath(writes.Failed()));
+  }
 }

@@ -8,6 +8,7 @@
 #include "mesh/morph.h"
 #include "platform/gfx/device.h"
 #include "platform/os/clock.h"
+#include "platform/os/read_inside.h"
 #include "platform/ui/application.h"
 #include "state/viewer_context.h"
 #include "state/viewer_state.h"
@@ -58,4 +59,6 @@ class Viewer {
 
  private:
   Platform platform_;
+  // From Start on, files are read only inside the start folder: a scene's link out of it is missing.
+  std::unique_ptr<os::ReadRootScope> read_root_;
 };

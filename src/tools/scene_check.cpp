@@ -163,5 +163,6 @@ std::vector<int> SceneFolderNumbers(const std::string& base_dir) {
 }
 
 std::vector<std::string> CheckScene(gfx::Device& device, const std::string& base_dir, int scene_id) {
+  const os::ListingScope listings;
   return SceneChecker(device, base_dir, scene_id).Run();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 
 #include "app/Unit1.h"
@@ -10,6 +11,7 @@
 #include "frontends/cli/cli.h"
 #include "frontends/cli/headless.h"
 #include "frontends/cli/script.h"
+#include "platform/os/write_faults.h"
 #include "support/child_process.h"
 #include "support/scene_files.h"
 #include "support/temp_dir.h"
@@ -147,16 +149,16 @@ TEST_F(Editor, AFieldThatIsNoNumberStopsTheSaveBeforeAnyFileIsWritten) {
 }
 
 TEST_F(Editor, ASaveThatFailsMidwayLeavesEveryFileWhole) {
-  const std::string select = Read("marray.txt");
+  const std::string env = Read("env.ini"), select = Read("marray.txt");
   std::filesystem::remove(root / "dir10/motion.txt");
   std::filesystem::create_directory(root / "dir10/motion.txt");  // cannot be replaced by a file
   session.EditText("LX", "7");
   Save();
   ASSERT_EQ(session.Errors().size(), 1u);
   EXPECT_EQ(session.Errors()[0], "ファイル " + root.Path() + "/dir10/motion.txt を作成できません");
-  // env.ini went first and is whole and new; marray.txt was never reached; no temporary file is left.
-  EXPECT_NE(Read("env.ini").find("\r\nLX=7\r\n"), std::string::npos);
-  EXPECT_TRUE(Read("env.ini").ends_with("[Other]\r\nLX=99\r\n"));
+  // The three files go in place together or not at all: env.ini is unchanged too; no temporary file
+  // is left.
+  EXPECT_EQ(Read("env.ini"), env);
   EXPECT_TRUE(std::filesystem::is_directory(root / "dir10/motion.txt"));
   EXPECT_EQ(Read("marray.txt"), select);
   int entries = 0;
@@ -165,6 +167,47 @@ TEST_F(Editor, ASaveThatFailsMidwayLeavesEveryFileWhole) {
     ++entries;
   }
   EXPECT_EQ(entries, 4);  // env.ini, motion.txt, marray.txt, model.x and nothing else
+}
+
+// Makes the n-th write step from now fail, and counts the steps asked for.
+class FailStep {
+ public:
+  explicit FailStep(int n) {
+    os::SetWriteFaultHook([this, n](os::WriteStep, std::string_view) { return steps_++ != n; });
+  }
+  ~FailStep() { os::SetWriteFaultHook({}); }
+  int Steps() const { return steps_; }
+
+ private:
+  int steps_ = 0;
+};
+
+TEST_F(Editor, ASaveFailingAtAnyStepLeavesAllThreeFilesAsTheyWere) {
+  const std::string env = Read("env.ini"), motions = Read("motion.txt"), select = Read("marray.txt");
+  session.EditText("LX", "7");
+  session.EditCell("Grid1", 3, 4, "changed");
+  session.EditCell("Grid2", 1, 2, "3");
+  int failures = 0;
+  for (;; ++failures) {
+    int steps = 0;
+    {
+      FailStep fail(failures);
+      Save();
+      steps = fail.Steps();
+    }
+    if (steps <= failures) break;  // no step failed: the save went through
+    ASSERT_EQ(session.Errors().size(), static_cast<size_t>(failures) + 1) << "step " << failures;
+    EXPECT_EQ(Read("env.ini"), env) << "step " << failures;
+    EXPECT_EQ(Read("motion.txt"), motions) << "step " << failures;
+    EXPECT_EQ(Read("marray.txt"), select) << "step " << failures;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "dir10"), {}), 4) << "step " << failures;
+  }
+  // Each of the three files is made, written, synced and put in place.
+  EXPECT_EQ(failures, 12);
+  EXPECT_NE(Read("env.ini").find("\r\nLX=7\r\n"), std::string::npos);
+  EXPECT_NE(Read("motion.txt"), motions);
+  EXPECT_NE(Read("marray.txt"), select);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "dir10"), {}), 4);
 }
 
 TEST_F(Editor, ASaveNeverWritesOneScenesTablesIntoAnother) {

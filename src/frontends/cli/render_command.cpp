@@ -26,6 +26,7 @@ struct RenderOptions {
   std::string Out;
   std::uint32_t ClockStart = 0;
   unsigned Threads = 0;  // 0: os::DefaultThreadCount()
+  os::LastLink Link = os::LastLink::kRefuse;  // --force: write through a link
 };
 
 // Paths named on the command line and in the script are taken from where korvel was started, not
@@ -42,6 +43,10 @@ bool HasPngExtension(const std::string& path) {
 bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, std::ostream& err) {
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--force") {
+      options.Link = os::LastLink::kFollow;
+      continue;
+    }
     if (a != "--root" && a != "--device" && a != "--script" && a != "--out" && a != "--clock-start" &&
         a != "--threads") {
       err << "korvel render: unknown option '" << a << "'\n";
@@ -87,16 +92,23 @@ bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, 
   return true;
 }
 
-bool WriteText(const std::string& path, const std::string& text, std::ostream& err) {
-  if (os::WriteWholeFile(path, text)) return true;
-  err << "korvel render: cannot write " << path << "\n";
+// A link planted where the run writes (the folder it runs in may be a stranger's) is not written
+// through unless the user asks for it.
+bool ReportWrite(bool written, const std::string& path, os::LastLink link, std::ostream& err) {
+  if (written) return true;
+  if (link == os::LastLink::kRefuse && os::IsLink(path))
+    err << "korvel render: " << path << " is a link; nothing written through it (--force does)\n";
+  else
+    err << "korvel render: cannot write " << path << "\n";
   return false;
 }
 
-bool WriteShot(HeadlessSession& session, const std::string& path, std::ostream& err) {
-  if (gfx::WritePng(session.LastFrame(), path)) return true;
-  err << "korvel render: cannot write " << path << "\n";
-  return false;
+bool WriteText(const std::string& path, const std::string& text, os::LastLink link, std::ostream& err) {
+  return ReportWrite(os::WriteWholeFile(path, text, link), path, link, err);
+}
+
+bool WriteShot(HeadlessSession& session, const std::string& path, os::LastLink link, std::ostream& err) {
+  return ReportWrite(gfx::WritePng(session.LastFrame(), path, link), path, link, err);
 }
 
 const char* ControlKind(const ScriptCommand& c) {
@@ -115,7 +127,8 @@ bool EditorHas(HeadlessSession& session, const ScriptCommand& c) {
   return grid != nullptr && c.X >= 0 && c.Y >= 0 && c.X < grid->ColCount() && c.Y < grid->RowCount();
 }
 
-bool RunCommand(HeadlessSession& session, const ScriptCommand& c, const std::string& start_dir, std::ostream& err) {
+bool RunCommand(HeadlessSession& session, const ScriptCommand& c, const std::string& start_dir, os::LastLink link,
+                std::ostream& err) {
   using K = ScriptCommand::Kind;
   switch (c.What) {
     case K::Idle: session.Idle(static_cast<int>(c.Count)); break;
@@ -150,8 +163,8 @@ bool RunCommand(HeadlessSession& session, const ScriptCommand& c, const std::str
       }
       break;
     }
-    case K::Shot: return WriteShot(session, FromStartDir(start_dir, c.Name), err);
-    case K::State: return WriteText(FromStartDir(start_dir, c.Name), StateJson(session), err);
+    case K::Shot: return WriteShot(session, FromStartDir(start_dir, c.Name), link, err);
+    case K::State: return WriteText(FromStartDir(start_dir, c.Name), StateJson(session), link, err);
   }
   return true;
 }
@@ -201,8 +214,8 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
   // Without a script the run is one pass, so that --out writes a drawn picture.
   if (options.Script.empty()) session.Idle(1);
   for (const ScriptCommand& command : script.Commands)
-    if (!RunCommand(session, command, start_dir, err)) code = 1;
-  if (!options.Out.empty() && !WriteShot(session, FromStartDir(start_dir, options.Out), err)) code = 1;
+    if (!RunCommand(session, command, start_dir, options.Link, err)) code = 1;
+  if (!options.Out.empty() && !WriteShot(session, FromStartDir(start_dir, options.Out), options.Link, err)) code = 1;
   return code;
 }
 

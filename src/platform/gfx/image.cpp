@@ -25,7 +25,7 @@ void AppendBytes(void* context, void* data, int size) {
 }
 }  // namespace
 
-bool WritePng(const Image& image, std::string_view path) {
+bool WritePng(const Image& image, std::string_view path, os::LastLink link) {
   if (image.Empty()) return false;
   std::vector<unsigned char> rgb(image.Pixels.size() * 3);
   for (size_t i = 0; i < image.Pixels.size(); ++i) {
@@ -37,7 +37,7 @@ bool WritePng(const Image& image, std::string_view path) {
   std::string png;
   if (!stbi_write_png_to_func(AppendBytes, &png, image.Width, image.Height, 3, rgb.data(), image.Width * 3))
     return false;
-  return os::WriteWholeFile(path, png);
+  return os::WriteWholeFile(path, png, link);
 }
 
 }  // namespace gfx

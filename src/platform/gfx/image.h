@@ -2,6 +2,8 @@
 // A picture in memory: 32-bit ARGB pixels (0xAARRGGBB), rows top to bottom.
 #include <cstdint>
 #include <string_view>
+
+#include "platform/os/file.h"
 #include <vector>
 
 namespace gfx {
@@ -19,6 +21,6 @@ struct Image {
 };
 
 // Writes the image as an opaque PNG (RGB). False when the file cannot be written.
-bool WritePng(const Image& image, std::string_view path);
+bool WritePng(const Image& image, std::string_view path, os::LastLink link = os::LastLink::kRefuse);
 
 }  // namespace gfx

@@ -218,25 +218,26 @@ bool Splice(std::string& text, std::string_view section, std::string_view key, s
 
 }  // namespace
 
-bool IniFile::WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values,
-                           std::string_view root, WriteFallback fallback) {
-  if (path_.empty()) return false;  // made from bytes: no file to write
+std::optional<std::string> IniFile::WithStrings(std::string_view section,
+                                                const std::vector<std::pair<std::string, std::string>>& values) const {
   section = Trim(section);
   // Only a file that is not there is created; one that exists but cannot be read (or decoded) is
   // left alone.
   Contents contents = ReadContents();
-  if (contents.status != Status::kRead && contents.status != Status::kMissing) return false;
+  if (contents.status != Status::kRead && contents.status != Status::kMissing) return std::nullopt;
   for (const auto& [key, value] : values)
-    if (!Splice(contents.text, section, key, value)) return false;
-  std::string bytes = contents.text;
-  if (contents.utf16) {
-    std::optional<std::string> utf16 = SystemToUtf16(contents.text, contents.big_endian);
-    if (!utf16) return false;
-    bytes = std::move(*utf16);
-  }
-  if (!WriteInside(root, path_, bytes, fallback)) return false;
-  contents.status = Status::kRead;
-  cache_ = std::move(contents);
+    if (!Splice(contents.text, section, key, value)) return std::nullopt;
+  if (!contents.utf16) return contents.text;
+  return SystemToUtf16(contents.text, contents.big_endian);
+}
+
+bool IniFile::WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values,
+                           std::string_view root, WriteFallback fallback) {
+  if (path_.empty()) return false;  // made from bytes: no file to write
+  const std::optional<std::string> bytes = WithStrings(section, values);
+  if (!bytes || !WriteInside(root, path_, *bytes, fallback)) return false;
+  // The next read sees the file as written.
+  cache_.reset();
   return true;
 }
 

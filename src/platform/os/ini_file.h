@@ -53,6 +53,11 @@ class IniFile {
   bool WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values,
                     std::string_view root = {}, WriteFallback fallback = WriteFallback::kNone);
 
+  // The file's bytes as WriteStrings would write them, for a caller that writes them together with
+  // other files; nothing when a value is refused or the file cannot be read.
+  std::optional<std::string> WithStrings(std::string_view section,
+                                         const std::vector<std::pair<std::string, std::string>>& values) const;
+
  private:
   struct Contents {
     Status status = Status::kMissing;
