@@ -161,9 +161,10 @@ void TForm2::SaveAllExecute(ui::Component*) {
   for (size_t i = 0; i < fields.size(); ++i) {
     const std::string& text = fields[i]->Text;
     const std::optional<double> value = ui::TryStrToFloat(text);
-    if (!value) throw ui::NotFloatError(text);
+    if (!value) throw ui::Error(ui::NotFloatError(text).what(), FieldReason(fields[i]->Name, text));
     values.emplace_back(kEnvironmentKeys[i].Name, ui::FloatToStr(*value));
   }
+  CheckTables();
   constexpr os::WriteFallback kInPlace = os::WriteFallback::kInPlace;
   os::IniFile ini(SceneFile("env.ini"), kMaxSceneTextBytes);
   if (!ini.WriteStrings(kEnvironmentSection, values, BaseDir, kInPlace))

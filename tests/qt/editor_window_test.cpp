@@ -152,7 +152,9 @@ TEST_F(EditorWindowTest, ASaveErrorShowsTheDesktopsErrorBox) {
   });
   QTest::mouseClick(Shown<QPushButton>(Form2().EnvOK), Qt::LeftButton);
   EXPECT_EQ(caption, QStringLiteral("Korvel View 1.0"));
-  EXPECT_EQ(text, QString::fromUtf8("'abc' は浮動小数点数ではありません"));
+  // The specified text is the first line; the field's name and what it is follow below it.
+  EXPECT_EQ(text.section(QLatin1Char('\n'), 0, 0), QString::fromUtf8("'abc' は浮動小数点数ではありません"));
+  EXPECT_TRUE(text.contains(QStringLiteral("LX: the point the starting view looks at, x"))) << text.toStdString();
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(dir_.Read("dir10/env.ini"), "[ENV]\r\nLX=1\r\nLY=2\r\nLZ=3\r\nPitch=0.25\r\nYaw=0.5\r\nDist=4\r\n");
 }
