@@ -108,7 +108,11 @@ void TForm2::FormCreate(ui::Component*) { BaseDir = os::GetCurrentDir(); }
 
 void TForm2::FormShow(ui::Component*) { LoadAll.Execute(); }
 
-void TForm2::EnvOKClick(ui::Component*) { SaveAll.Execute(); }
+void TForm2::EnvOKClick(ui::Component*) {
+  SaveAll.Execute();
+  // Reached only when the save went through: the main window's last status panel says what it wrote.
+  viewer_.Form1->StatusBar1.Panels.back().Text = "Saved " + SceneFolder + ": env.ini, motion.txt, marray.txt";
+}
 
 void TForm2::CAP0Click(ui::Component* sender) {
   const auto* button = dynamic_cast<const ui::Button*>(sender);

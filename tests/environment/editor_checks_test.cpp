@@ -62,6 +62,7 @@ TEST_F(EditorChecks, ANumberCellHoldingWordsIsRefusedByNameAndNothingIsWritten) 
   ASSERT_TRUE(session.ClickButton("EnvOK"));
   EXPECT_EQ(session.Errors().size(), before);
   EXPECT_NE(Files(), files);
+  EXPECT_EQ(session.Form().StatusBar1.Panels[4].Text, "Saved dir10: env.ini, motion.txt, marray.txt");
 }
 
 TEST_F(EditorChecks, AnEditFieldThatIsNoNumberIsNamed) {
@@ -71,6 +72,7 @@ TEST_F(EditorChecks, AnEditFieldThatIsNoNumberIsNamed) {
   EXPECT_EQ(session.Errors()[0], "'up' は浮動小数点数ではありません");
   EXPECT_EQ(session.ErrorDetails()[0], "Not saved: CP2Y: control point 2, y must be a decimal number, not 'up'. Nothing was written.");
   EXPECT_EQ(Files(), files);
+  EXPECT_EQ(session.Form().StatusBar1.Panels[4].Text, "");  // nothing was saved
 }
 
 TEST(EditorHints, EveryFieldAndCellSaysWhatItIs) {

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -186,6 +187,18 @@ TEST_F(DesktopSessionTest, AGrownWindowScalesThePictureAndFullScreenComesAndGoes
   Trigger(Form().ViewActualSize);
   ASSERT_TRUE(WaitUntil([&] { return panel->geometry() == QRect(0, 0, 640, 480); }));
   EXPECT_EQ(Window().ClientArea()->size(), QSize(640, 499));
+}
+
+// The narrow last status panel widens over the empty rest of the bar for a save's longer note.
+TEST_F(DesktopSessionTest, TheLastStatusPanelWidensForALongerText) {
+  Start();
+  QLabel& last = *Window().Status()->Section(4);
+  ASSERT_EQ(last.width(), 50);
+  Form().StatusBar1.Panels[4].Text = "Saved dir10: env.ini, motion.txt, marray.txt";
+  session->Front().Run([] {});
+  EXPECT_GT(last.width(), 50);
+  EXPECT_LE(last.x() + last.width(), 640);
+  EXPECT_GE(last.width(), std::min(last.sizeHint().width(), 640 - last.x()));
 }
 
 TEST_F(DesktopSessionTest, SpacePausesTheAnimationForEveryone) {

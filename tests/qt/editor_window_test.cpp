@@ -131,6 +131,21 @@ TEST_F(EditorWindowTest, ClosingTheWindowOnlyHidesIt) {
   EXPECT_FALSE(Editor().isHidden());
 }
 
+// Resting the pointer on a field or a cell says what it is.
+TEST_F(EditorWindowTest, FieldsAndCellsSayWhatTheyAre) {
+  StartWithScene();
+  PressDebug();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor()));
+  EXPECT_EQ(Shown<QLineEdit>(Form2().CP0X)->toolTip(), QStringLiteral("CP0X: control point 0, x"));
+  EXPECT_EQ(Shown<QLineEdit>(Form2().Dist)->toolTip(),
+            QStringLiteral("Dist: the starting view's distance from the point it looks at"));
+  QTableWidget& motions = *Shown<QTableWidget>(Form2().Grid1);
+  EXPECT_EQ(motions.item(1, 3)->toolTip(), QStringLiteral("motion.txt, column 3, row 1: the step count of motion 2"));
+  EXPECT_EQ(motions.item(0, 0)->toolTip(), QStringLiteral("motion.txt, column 0, row 0: a label"));
+  QTableWidget& select = *Shown<QTableWidget>(Form2().Grid2);
+  EXPECT_EQ(select.item(2, 1)->toolTip(), QStringLiteral("marray.txt, column 1, row 2: the motion of alternative 1, point 2"));
+}
+
 TEST_F(EditorWindowTest, ASaveErrorShowsTheDesktopsErrorBox) {
   StartWithScene();
   qtfe::InstallDesktopHooks(GetViewer().Application);
