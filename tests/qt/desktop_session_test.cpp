@@ -18,6 +18,7 @@
 #include "app/viewer_host.h"
 #include "frontends/qt/desktop_hooks.h"
 #include "frontends/qt/desktop_session.h"
+#include "frontends/qt/folder_dialog.h"
 #include "frontends/qt/front_end.h"
 #include "frontends/qt/input_map.h"
 #include "frontends/qt/main_window.h"
@@ -187,6 +188,21 @@ TEST_F(DesktopSessionTest, AGrownWindowScalesThePictureAndFullScreenComesAndGoes
   Trigger(Form().ViewActualSize);
   ASSERT_TRUE(WaitUntil([&] { return panel->geometry() == QRect(0, 0, 640, 480); }));
   EXPECT_EQ(Window().ClientArea()->size(), QSize(640, 499));
+}
+
+// File > Open Folder...'s dialog takes a folder or a model file (a name that is neither, Qt's own
+// dialog refuses with its own message).
+TEST(FolderOrModelDialog, TakesAFolderOrAModel) {
+  test::TempDir dir;
+  dir.Write("scenes/dir10/env.ini", "");
+  dir.Write("creature.glb", "x");
+  for (const std::string& path : {dir / "scenes", dir / "creature.glb"}) {
+    qtfe::FolderOrModelDialog dialog(nullptr, QStringLiteral("Open Folder"), QString::fromStdString(dir.Path()));
+    EXPECT_TRUE(dialog.Chosen().isEmpty());
+    dialog.selectFile(QString::fromStdString(path));
+    dialog.accept();
+    EXPECT_EQ(dialog.Chosen().toStdString(), path);
+  }
 }
 
 // The narrow last status panel widens over the empty rest of the bar for a save's longer note.

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "frontends/qt/folder_dialog.h"
 #include "frontends/qt/help_page.h"
 #include "frontends/qt/main_window.h"
 #include "frontends/qt/render_panel.h"
@@ -79,7 +80,7 @@ void InstallDesktopHooks(ui::Application& app) {
   };
   app.CursorPosHook = ScreenCursor;
   app.ChooseFolderHook = [](const std::string& caption) {
-    return QFileDialog::getExistingDirectory(DialogParent(), ToQString(caption), QDir::currentPath()).toStdString();
+    return ChooseFolderOrModel(DialogParent(), ToQString(caption), QDir::currentPath()).toStdString();
   };
   app.ChooseSaveFileHook = [](const std::string& caption, const std::string& suggested) {
     return QFileDialog::getSaveFileName(DialogParent(), ToQString(caption), ToQString(suggested),
