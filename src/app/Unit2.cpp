@@ -109,7 +109,11 @@ void TForm2::FormCreate(ui::Component*) { BaseDir = os::GetCurrentDir(); }
 
 void TForm2::FormShow(ui::Component*) { LoadAll.Execute(); }
 
-void TForm2::EnvOKClick(ui::Component*) { SaveAll.Execute(); }
+void TForm2::EnvOKClick(ui::Component*) {
+  SaveAll.Execute();
+  // Reached only when the save went through: the main window's last status panel says what it wrote.
+  viewer_.Form1->StatusBar1.Panels.back().Text = "Saved " + SceneFolder + ": env.ini, motion.txt, marray.txt";
+}
 
 void TForm2::CAP0Click(ui::Component* sender) {
   const auto* button = dynamic_cast<const ui::Button*>(sender);
@@ -162,9 +166,10 @@ void TForm2::SaveAllExecute(ui::Component*) {
   for (size_t i = 0; i < fields.size(); ++i) {
     const std::string& text = fields[i]->Text;
     const std::optional<double> value = ui::TryStrToFloat(text);
-    if (!value) throw ui::NotFloatError(text);
+    if (!value) throw ui::Error(ui::NotFloatError(text).what(), FieldReason(fields[i]->Name, text));
     values.emplace_back(kEnvironmentKeys[i].Name, ui::FloatToStr(*value));
   }
+  CheckTables();
   // The three files are staged first and put in place together: a failure at any step leaves all
   // three as they were.
   constexpr os::WriteFallback kInPlace = os::WriteFallback::kInPlace;

@@ -38,7 +38,7 @@ bool Viewer::Dispatch(const std::function<void()>& handler) {
     handler();
     return true;
   } catch (const ui::Error& e) {
-    Application.ShowError(e.what());
+    Application.ShowError(e.what(), e.Detail());
   } catch (const std::exception& e) {
     Application.ShowError(e.what());
   }

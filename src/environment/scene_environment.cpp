@@ -59,13 +59,18 @@ std::optional<SceneTableError> LoadLines(ui::StringList& list, const std::option
   return std::nullopt;
 }
 
-// What line r of column c of motion.txt holds.
+}  // namespace
+
 std::string MotionField(int c, int r) {
   if (c == 0 || r == 0) return "a label";
   if (r == 1) return ui::Format("the step count of motion %d", c - 1);
   if (r == 2) return ui::Format("the rate of motion %d", c - 1);
   return ui::Format("slot %d of motion %d", r - 3, c - 1);
 }
+
+std::string SelectField(int k, int p) { return ui::Format("the motion of alternative %d, point %d", k, p); }
+
+namespace {
 
 // The cell at a line converted to a number, or why not: a line past the end, or a text that is not
 // such a number (not_a_number).
@@ -86,11 +91,10 @@ std::optional<SceneTableError> ReadInt(const ui::StringList& list, const std::st
   return ReadCell(list, path, line, field, SceneTableProblem::NotInteger, ui::TryStrToInt, out);
 }
 
+}  // namespace
+
 // Walks motion.txt column by column; an empty line counts as "0", column 0 and row 0 are labels.
-std::optional<SceneTableError> ReadMotionFile(MotionArray& motions, const std::optional<std::string>& bytes,
-                                              const std::string& path) {
-  ui::StringList list;
-  if (auto error = LoadLines(list, bytes, path, kMotionFileLines)) return error;
+std::optional<SceneTableError> ReadMotionLines(MotionArray& motions, ui::StringList list, const std::string& path) {
   for (int c = 0; c < kMotionFileCols; ++c) {
     for (int r = 0; r < kMotionFileRows; ++r) {
       const int line = c * kMotionFileRows + r;
@@ -112,16 +116,29 @@ std::optional<SceneTableError> ReadMotionFile(MotionArray& motions, const std::o
   return std::nullopt;
 }
 
+std::optional<SceneTableError> ReadSelectLines(MotionArray& motions, const ui::StringList& list, const std::string& path) {
+  for (int k = 0; k < kSelectFileCols; ++k)
+    for (int p = 0; p < kSelectFileRows; ++p)
+      if (auto error = ReadInt(list, path, k * kSelectFileRows + p,
+                               SelectField(k, p), motions.MotionSelect[k][p]))
+        return error;
+  return std::nullopt;
+}
+
+namespace {
+
+std::optional<SceneTableError> ReadMotionFile(MotionArray& motions, const std::optional<std::string>& bytes,
+                                              const std::string& path) {
+  ui::StringList list;
+  if (auto error = LoadLines(list, bytes, path, kMotionFileLines)) return error;
+  return ReadMotionLines(motions, std::move(list), path);
+}
+
 std::optional<SceneTableError> ReadSelectFile(MotionArray& motions, const std::optional<std::string>& bytes,
                                               const std::string& path) {
   ui::StringList list;
   if (auto error = LoadLines(list, bytes, path, kSelectFileLines)) return error;
-  for (int k = 0; k < kSelectFileCols; ++k)
-    for (int p = 0; p < kSelectFileRows; ++p)
-      if (auto error = ReadInt(list, path, k * kSelectFileRows + p,
-                               ui::Format("the motion of alternative %d, point %d", k, p), motions.MotionSelect[k][p]))
-        return error;
-  return std::nullopt;
+  return ReadSelectLines(motions, list, path);
 }
 
 }  // namespace

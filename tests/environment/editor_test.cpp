@@ -114,22 +114,25 @@ TEST_F(Editor, ShiftJisLabelsShowAsJapaneseAndGoBackByteIdentical) {
   EXPECT_EQ(e.Grid1.Cell(0, 0), "動き");
   EXPECT_EQ(e.Grid1.Cell(1, 0), "歩く");
 
-  ASSERT_TRUE(session.EditCell("Grid1", 3, 5, "走る"));  // an edited cell is written in Shift-JIS
+  // Only number cells can be edited (the labels are the fixed row and column), and words are refused
+  // there; the labels around an edited cell go back byte for byte.
+  ASSERT_TRUE(session.EditCell("Grid1", 3, 5, "42"));
   Save();
-  lines[3 * 18 + 5] = "\x91\x96\x82\xe9";
+  lines[3 * 18 + 5] = "42";
   EXPECT_EQ(Read("motion.txt"), test::CrLf(lines));
 }
 
-TEST_F(Editor, AnEmptiedSelectCellIsSavedEmptyAndStopsTheNextLoad) {
+// An emptied selection cell would stop the scene's next load: Save refuses it with the error that
+// load would show, and writes nothing.
+TEST_F(Editor, AnEmptiedSelectCellIsRefusedBeforeItCanStopTheNextLoad) {
+  const std::string select = Read("marray.txt");
   ASSERT_TRUE(session.EditCell("Grid2", 1, 2, ""));
   Save();
-  std::vector<std::string> select = test::SelectLines();
-  select[6] = "";
-  EXPECT_EQ(Read("marray.txt"), test::CrLf(select));
-
-  session.ShortCut(ui::CtrlKey('L'));
   ASSERT_EQ(session.Errors().size(), 1u);
   EXPECT_EQ(session.Errors()[0], "'' は整数ではありません");
+  EXPECT_EQ(Read("marray.txt"), select);
+  session.ShortCut(ui::CtrlKey('L'));
+  EXPECT_EQ(session.Errors().size(), 1u);
 }
 
 TEST_F(Editor, AFieldThatIsNoNumberStopsTheSaveBeforeAnyFileIsWritten) {

@@ -165,6 +165,11 @@ bool RunCommand(HeadlessSession& session, const ScriptCommand& c, const std::str
     }
     case K::Shot: return WriteShot(session, FromStartDir(start_dir, c.Name), link, err);
     case K::State: return WriteText(FromStartDir(start_dir, c.Name), StateJson(session), link, err);
+    case K::Open: {
+      const ViewerHost::OpenResult opened = session.OpenFolder(FromStartDir(start_dir, c.Name));
+      if (!opened.Opened) err << "korvel render: line " << c.Line << ": " << opened.Reason << "\n";
+      return opened.Opened;
+    }
   }
   return true;
 }
