@@ -57,7 +57,7 @@ class MainWindow final : public QMainWindow {
   DebugPanel* debug_;
   MenuMirror* menu_;
   std::string title_;
-  std::uint64_t presents_;
+  std::uint64_t pictures_;  // the last picture shown
   std::function<void()> on_close_request_;
   // Looks for the window manager's frame every kPlaceInterval ms, kPlaceTries times at most.
   static constexpr int kPlaceInterval = 20, kPlaceTries = 100;
