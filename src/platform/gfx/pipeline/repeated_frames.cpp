@@ -31,6 +31,12 @@ bool SameState(const DeviceState& a, const DeviceState& b) {
   return true;
 }
 
+// Kept bytes: the same copy, or copies of the same bytes.
+bool SameKept(const std::shared_ptr<const std::vector<std::byte>>& a,
+               const std::shared_ptr<const std::vector<std::byte>>& b) {
+  return a == b || (a && b && *a == *b);
+}
+
 // Whether the buffer still holds what it held when its revision was taken.
 bool Unchanged(const Buffer& buffer, std::uint64_t revision) {
   return !buffer.Locked() && buffer.Revision() == revision;
@@ -112,17 +118,28 @@ bool RepeatedFrames::Keep(const DrawCall& call, unsigned first, unsigned count) 
   command.Call = call;
   command.State = state;
   command.FirstVertex = first;
-  const std::byte* vertices = state.Stream->Data() + vertex_begin;
-  command.Vertices.assign(vertices, vertices + vertex_bytes);
+  command.Vertices = Bytes(*state.Stream, vertex_begin, vertex_bytes, false);
   command.VertexRevision = state.Stream->Revision();
-  if (call.Indexed) {
-    const std::byte* indices = state.Indices->Data() + index_begin;
-    command.Indices.assign(indices, indices + index_bytes);
-    command.IndexRevision = state.Indices->Revision();
-  } else {
-    command.Indices.clear();
-  }
+  command.Indices = call.Indexed ? Bytes(*state.Indices, index_begin, index_bytes, true) : nullptr;
+  command.IndexRevision = call.Indexed ? state.Indices->Revision() : 0;
   return true;
+}
+
+std::shared_ptr<const std::vector<std::byte>> RepeatedFrames::Bytes(const Buffer& buffer, std::size_t begin,
+                                                                    std::size_t size, bool indices) const {
+  const size_t i = frame_size_ - 1;
+  if (last_valid_ && i < last_size_ && !last_[i].IsClear) {
+    const Command& last = last_[i];
+    const Buffer* last_buffer = indices ? static_cast<const Buffer*>(last.State.Indices.get()) : last.State.Stream.get();
+    const auto& kept = indices ? last.Indices : last.Vertices;
+    const std::size_t last_begin = indices ? static_cast<std::size_t>(last.Call.First) * 2
+                                           : static_cast<std::size_t>(last.FirstVertex) * last.State.Stride;
+    if (last_buffer == &buffer && kept && last_begin == begin && kept->size() == size &&
+        Unchanged(buffer, indices ? last.IndexRevision : last.VertexRevision))
+      return kept;
+  }
+  const std::byte* data = buffer.Data() + begin;
+  return std::make_shared<const std::vector<std::byte>>(data, data + size);
 }
 
 bool RepeatedFrames::Decide() {
@@ -197,6 +214,8 @@ void RepeatedFrames::Release(std::vector<Command>& commands, size_t from) {
     commands[i].State.Texture0.reset();
     commands[i].State.Stream.reset();
     commands[i].State.Indices.reset();
+    commands[i].Vertices.reset();
+    commands[i].Indices.reset();
   }
 }
 
@@ -216,9 +235,9 @@ void RepeatedFrames::DrawCommand(const Command& command) {
   DeviceState then = command.State;
   if (!Unchanged(*then.Stream, command.VertexRevision))
     then.Stream = Rebuilt(*then.Stream, static_cast<std::size_t>(command.FirstVertex) * then.Stride,
-                          command.Vertices, then.Stream->Format());
+                          *command.Vertices, then.Stream->Format());
   if (command.Call.Indexed && !Unchanged(*then.Indices, command.IndexRevision))
-    then.Indices = Rebuilt(*then.Indices, static_cast<std::size_t>(command.Call.First) * 2, command.Indices);
+    then.Indices = Rebuilt(*then.Indices, static_cast<std::size_t>(command.Call.First) * 2, *command.Indices);
   std::swap(state_, then);
   drawing_.Draw(command.Call);
   std::swap(state_, then);
@@ -232,7 +251,7 @@ bool RepeatedFrames::RepeatsLast(size_t i) const {
   if (a.IsClear) return a.Flags == b.Flags && a.ClearColor == b.ClearColor && SameBytes(a.Z, b.Z);
   return a.Call.Indexed == b.Call.Indexed && a.Call.Type == b.Call.Type && a.Call.First == b.Call.First &&
          a.Call.PrimitiveCount == b.Call.PrimitiveCount && a.FirstVertex == b.FirstVertex &&
-         SameState(a.State, b.State) && a.Vertices == b.Vertices && a.Indices == b.Indices;
+         SameState(a.State, b.State) && SameKept(a.Vertices, b.Vertices) && SameKept(a.Indices, b.Indices);
 }
 
 }  // namespace gfx::pipeline

@@ -7,6 +7,7 @@
 // drawn from their copies and the device goes on drawing as it comes.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/pipeline/draw_call.h"
@@ -49,7 +50,9 @@ class RepeatedFrames {
     DrawCall Call;
     DeviceState State;
     unsigned FirstVertex = 0;
-    std::vector<std::byte> Vertices, Indices;  // the bytes the draw reads, as they were at the call
+    // The bytes the draw reads, as they were at the call; shared with the last frame's command when the
+    // buffer has not been written since.
+    std::shared_ptr<const std::vector<std::byte>> Vertices, Indices;
     std::uint64_t VertexRevision = 0, IndexRevision = 0;
   };
 
@@ -61,6 +64,10 @@ class RepeatedFrames {
   // After a command was kept: hold it back when the frame so far repeats the last presented one, else
   // draw what was held back and tell the device to draw this one.
   bool Decide();
+  // The bytes the command at index i reads from buffer: those the last frame's command kept when it read
+  // the same bytes of the same buffer, unwritten since, else a new copy.
+  std::shared_ptr<const std::vector<std::byte>> Bytes(const Buffer& buffer, std::size_t begin, std::size_t size,
+                                                     bool indices) const;
   // Draws the held-back commands from their copies.
   void DrawHeld();
   void DrawCommand(const Command& command);
