@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Unit1.h"
 #include "frontends/cli/headless.h"
+#include "platform/gfx/reference/reference_device.h"
 #include "platform/os/path.h"
 
 namespace bench {
@@ -29,6 +31,13 @@ int InSceneFolder(const char* name, Write&& write, Run&& run) {
   os::SetCurrentDir(start);
   std::filesystem::remove_all(dir);
   return 0;
+}
+
+// Whether the session's reference device presents an unchanged picture again without drawing it (its
+// default); off, every frame is drawn, which is what a frame-time figure measures.
+inline void PresentRepeatedFrames(cli::HeadlessSession& session, bool on) {
+  if (auto* device = dynamic_cast<gfx::ReferenceDevice*>(session.GetViewer().State.Device.get()))
+    device->Frames().Enable(on);
 }
 
 }  // namespace bench

@@ -20,11 +20,15 @@ class PanelWindow final : public gfx::PresentTarget {
   void ShowFrame(const gfx::Image& frame) override {
     Frame = frame;
     ++Presents;
+    ++Pictures;
   }
+  // The same picture again: nothing to copy, and nothing new for the front end to show.
+  void ShowFrameAgain(const gfx::Image&) override { ++Presents; }
   bool HasNativeWindow() const override { return static_cast<bool>(NativeWindowHook); }
   std::uintptr_t NativeWindow() const override { return NativeWindowHook ? NativeWindowHook() : 0; }
   gfx::Image Frame;
   std::uint64_t Presents = 0;
+  std::uint64_t Pictures = 0;  // presents that brought a new picture
   std::function<std::uintptr_t()> NativeWindowHook;
 };
 

@@ -22,7 +22,7 @@
 namespace qtfe {
 
 MainWindow::MainWindow(TForm1& form, MenuMirror::ClickHandler on_menu_click)
-    : form_(form), presents_(form.Panel1Window.Presents) {
+    : form_(form), pictures_(form.Panel1Window.Pictures) {
   if (!form.BorderIcons) setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
   // The client area is the form's client size exactly; the menu bar sits above it. A resizable form
@@ -77,8 +77,8 @@ void MainWindow::Sync() {
     title_ = form_.Caption;
     setWindowTitle(ToQString(title_));
   }
-  if (form_.Panel1Window.Presents != presents_) {
-    presents_ = form_.Panel1Window.Presents;
+  if (form_.Panel1Window.Pictures != pictures_) {
+    pictures_ = form_.Panel1Window.Pictures;
     panel_->ShowFrame(form_.Panel1Window.Frame);
   }
   status_->Sync();

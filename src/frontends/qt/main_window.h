@@ -68,7 +68,7 @@ class MainWindow final : public QMainWindow {
   MenuMirror* menu_;
   QLabel* notice_;
   std::string title_;
-  std::uint64_t presents_;
+  std::uint64_t pictures_;  // the last picture shown
   std::function<void()> on_close_request_;
   std::function<void(const std::string&)> on_drop_;
   // Places the picture (scaled to fit, centred), the bars around it, the status bar along the
