@@ -13,7 +13,7 @@ view_packages=(
 test_packages=(
   googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth
-  openbox xdotool x11-utils  # the viewer under a window manager
+  openbox xdotool x11-utils x11-apps  # the viewer under a window manager; window dumps in the benchmarks
   dpkg-dev file chromium  # the package's library dependencies; the help page in a browser
   groff-base ccache  # the manual pages' check; the fuzz build's compiler cache
   clang libclang-rt-14-dev  # the fuzz targets
