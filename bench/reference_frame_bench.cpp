@@ -4,6 +4,7 @@
 //   full frame         everything
 //   no pixels          the same draws with every pixel failing the depth test
 //   vertex stage only  transform and lighting of every vertex, nothing drawn
+//   unchanged frame    the same frame presented again: its draws kept and compared, nothing drawn
 // Each is measured on one thread and on two (the vertex stage, set-up and bands of rows spread over a
 // pool of two threads).
 // Usage: reference_frame_bench [frames]
@@ -62,5 +63,11 @@ int main(int argc, char** argv) {
     if (two) std::printf("  two threads against one: %.2f times the frame rate\n", one_thread_full / full);
     one_thread_full = full;
   }
+  const double unchanged = bench::SecondsPerCall(frames, [&] {
+    bench::DrawFrame(d, s, 1.0f);
+    d.Present();
+  });
+  std::printf("unchanged frame, presented again: %8.3f ms  (%u of %d frames not drawn)\n", unchanged * 1e3,
+              static_cast<unsigned>(device->Frames().Repeats()), frames + 1);
   return 0;
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Unit1.h"
+#include "platform/gfx/reference/reference_device.h"
 #include "platform/os/path.h"
 #include "session/headless.h"
 
@@ -29,6 +31,13 @@ int InSceneFolder(const char* name, Write&& write, Run&& run) {
   os::SetCurrentDir(start);
   std::filesystem::remove_all(dir);
   return 0;
+}
+
+// Whether the session's reference device presents an unchanged picture again without drawing it (its
+// default); off, every frame is drawn, which is what a frame-time figure measures.
+inline void PresentRepeatedFrames(session::HeadlessSession& session, bool on) {
+  if (auto* device = dynamic_cast<gfx::ReferenceDevice*>(session.GetViewer().State.Device.get()))
+    device->Frames().Enable(on);
 }
 
 }  // namespace bench

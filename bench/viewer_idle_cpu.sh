@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# The desktop viewer's processor use with the camera still: korvel-view under Xvfb, paced to the screen
-# and unpaced (KORVEL_VSYNC=0), its CPU time (all threads) over a window of SECONDS read from /proc. The
-# demo's scene 10 (its creature keeps breathing, so every frame is drawn anew) and a folder without
-# scenes (the cheapest frame: what the pace alone saves). Without a GPU, Mesa draws on the processor.
+# The desktop viewer's processor use: korvel-view under Xvfb, its CPU time (all threads) over a window
+# of SECONDS read from /proc, on the device the desktop gets without a GPU (the reference device):
+#   demo-paced     the demo's scene 10 paced to the screen; its creature keeps breathing, so every
+#                  frame is drawn anew
+#   still-paced    the same with Modify switched off (Ctrl+M): the picture does not change, so the
+#                  device presents the last one again instead of drawing it
+#   empty-paced    a folder without scenes: the cheapest frame
+#   demo-unpaced   the demo without pacing (KORVEL_VSYNC=0): frames back to back
+# For the still run, two dumps of the window a second apart tell whether the picture really stood still
+# (compared above the status bar, whose frame rate changes).
 # Usage: bench/viewer_idle_cpu.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 build=$1
@@ -14,10 +20,20 @@ mkdir "$tmp/empty"
 ticks=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# The viewer's display and X authority, for xdotool and xwd.
+x_env() { tr '\0' '\n' < "/proc/$1/environ" | grep -E '^(DISPLAY|XAUTHORITY)='; }
+# A big-endian 32-bit field of a window dump at a byte offset.
+xwd_field() { od -An -tu1 -j "$2" -N4 "$1" | awk '{print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4}'; }
+# The bytes of a window dump up to the status bar: header, colour map, all rows but the last 40.
+xwd_above_status() {
+  local header colours row height
+  header=$(xwd_field "$1" 0) colours=$(xwd_field "$1" 76) row=$(xwd_field "$1" 48) height=$(xwd_field "$1" 20)
+  echo $((header + 12 * colours + row * (height - 40)))
+}
 
-measure() {  # label, folder, then the environment for the viewer
-  local label=$1 folder=$2
-  shift 2
+measure() {  # label, folder, still (1: Modify off), then the environment for the viewer
+  local label=$1 folder=$2 still=$3
+  shift 3
   env "$@" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$build/src/korvel-view" "$folder" \
     > /dev/null 2> "$tmp/$label.log" &
   local runner=$!
@@ -30,19 +46,31 @@ measure() {  # label, folder, then the environment for the viewer
   done
   [ -n "$pid" ] || { echo "korvel-view did not start"; cat "$tmp/$label.log"; exit 1; }
   sleep 3  # past start-up and the first scene load
+  local note=""
+  if [ "$still" = 1 ]; then
+    local xenv window
+    mapfile -t xenv < <(x_env "$pid")
+    window=$(env "${xenv[@]}" xdotool search --sync --onlyvisible --pid "$pid" --name "Korvel" | head -1)
+    env "${xenv[@]}" xdotool windowfocus --sync "$window" key ctrl+m
+    sleep 1
+    env "${xenv[@]}" xwd -silent -id "$window" > "$tmp/a.xwd"
+    sleep 1
+    env "${xenv[@]}" xwd -silent -id "$window" > "$tmp/b.xwd"
+    if cmp -s -n "$(xwd_above_status "$tmp/a.xwd")" "$tmp/a.xwd" "$tmp/b.xwd"; then note="  (picture still)"; else note="  (picture CHANGED)"; fi
+  fi
   local before after
   before=$(cpu_ticks "$pid")
   sleep "$seconds"
   after=$(cpu_ticks "$pid")
   kill "$pid"
   wait "$runner" 2> /dev/null || true
-  awk -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" -v l="$label" \
-    'BEGIN { printf "%-16s %5.1f %% of one core over %d s\n", l, 100 * t / hz / s, s }'
+  awk -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" -v l="$label" -v n="$note" \
+    'BEGIN { printf "%-16s %5.1f %% of one core over %d s%s\n", l, 100 * t / hz / s, s, n }'
 }
 
-measure demo-paced "$tmp/demo" KORVEL_VSYNC=1
+measure demo-paced "$tmp/demo" 0 KORVEL_VSYNC=1
 grep "device:" "$tmp/demo-paced.log" || true
-measure demo-unpaced "$tmp/demo" KORVEL_VSYNC=0
-measure empty-paced "$tmp/empty" KORVEL_VSYNC=1
-measure empty-unpaced "$tmp/empty" KORVEL_VSYNC=0
+measure still-paced "$tmp/demo" 1 KORVEL_VSYNC=1
+measure empty-paced "$tmp/empty" 0 KORVEL_VSYNC=1
+measure demo-unpaced "$tmp/demo" 0 KORVEL_VSYNC=0
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -3,20 +3,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "morph_rig.h"
-#include "scratch_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::MorphRig rig;
   FuzzedDataProvider in(data, size);
-  const std::string dir = "dir" + std::to_string(fuzz::kRigScene);
-  fuzz::WriteScratchFile(dir + "/1.idt", in.ConsumeRandomLengthString());
-  fuzz::WriteScratchFile(dir + "/1.vdt", in.ConsumeRemainingBytesAsString());
+  const std::string idt = in.ConsumeRandomLengthString();
+  const std::string vdt = in.ConsumeRemainingBytesAsString();
 
   MyMotionOBJ& key = *rig.KeyShapes()[1];
   key.Free();
-  key.Load(SceneFolder(fuzz::ScratchDir(), fuzz::kRigScene), 1, 3 * fuzz::kRigFaces, nullptr);
+  key.LoadBytes(idt, vdt, "1.idt", "1.vdt", 3 * fuzz::kRigFaces);
   rig.Run(fuzz::RigMotions(), 4, 0);
   return 0;
 }

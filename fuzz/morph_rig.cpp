@@ -46,13 +46,11 @@ MorphRig::MorphRig() : device_(SmallDevice()) {
   std::filesystem::create_directories(ScratchDir() + "/" + dir);
   WriteScratchFile(dir + "/model.x", RigModelFile());
   const auto [idt, vdt] = RigKeyShapeFiles();
-  WriteScratchFile(dir + "/0.idt", idt);
-  WriteScratchFile(dir + "/0.vdt", vdt);
   model_.Init();
   if (device_ == nullptr || !model_.Load(*device_, ScratchDir() + "/" + dir + "/model.x", kMeshLoadFlags)) std::abort();
   for (int i = 0; i < kMotionObjectCount; ++i) {
     key_shapes_.push_back(std::make_unique<MyMotionOBJ>());
-    if (key_shapes_.back()->Load(SceneFolder(ScratchDir(), kRigScene), 0, model_.NumIndices, nullptr)) std::abort();
+    if (key_shapes_.back()->LoadBytes(idt, vdt, "0.idt", "0.vdt", model_.NumIndices)) std::abort();
   }
 }
 

@@ -18,6 +18,7 @@
 #include "formats/xfile/xfile.h"
 #include "formats/xfile/xfile_writer.h"
 #include "scratch_dir.h"
+#include "support/gltf_files.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -166,6 +167,30 @@ void DemoSeeds(const std::string& demo) {
   }
 }
 
+// Models in both forms (the last byte asks for key shapes): a textured, morphing mesh placed twice, and one whose buffer and image are
+// files beside it.
+void GltfSeeds() {
+  test::GltfPrimitive prim;
+  prim.Positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  prim.Uvs = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  prim.Indices = {0, 1, 2, 2, 1, 3};
+  prim.Material = 0;
+  prim.Targets = {{{0, 0, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}}};
+  test::GltfFile file;
+  file.Meshes = {{prim}};
+  file.Nodes = {{0, {0, 0, 0}, {1, 1, 1}, {1}}, {0, {2, 0, 0}, {1, 1, 1}, {}}};
+  file.Roots = {0};
+  file.Materials = {{{1, 1, 1, 1}, 0}};
+  file.Images = {{test::PngBytes(2, 2, 0x336699), ""}};
+  Seed("gltf_import", "text.gltf", fuzz::PackFields({"", "", test::GltfText(file)}) + "\x01");
+  Seed("gltf_import", "binary.glb", fuzz::PackFields({"", "", test::GltfBinary(file)}) + "\x01");
+  prim.SparseTargets = true;
+  file.Meshes = {{prim}};
+  file.Images = {{"", "i.png"}};
+  Seed("gltf_import", "sparse-outside-image.gltf",
+       fuzz::PackFields({"", test::PngBytes(2, 2, 0x993366), test::GltfText(file)}) + "\x01");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,6 +209,7 @@ int main(int argc, char** argv) {
   TextureSeeds();
   XFileSeeds();
   ScriptSeeds();
+  GltfSeeds();
   const auto [idt, vdt] = fuzz::RigKeyShapeFiles();
   Seed("key_shape", "rig", fuzz::PackFields({idt, vdt}));
   Seed("key_shape", "half", fuzz::PackFields({idt.substr(0, idt.size() / 2), vdt}));

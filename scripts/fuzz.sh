@@ -14,7 +14,7 @@ if [ "${1:-}" = "--minutes" ]; then
   seconds=$(( $2 * 60 ))
   shift 2
 fi
-all_targets=(xfile texture ini scene_environment key_shape script)
+all_targets=(xfile texture ini scene_environment key_shape script gltf_import)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 

@@ -8,14 +8,15 @@ set -euo pipefail
 view_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libegl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
-  libstb-dev libsquish-dev zlib1g-dev libtinygltf-dev
+  libstb-dev libsquish-dev zlib1g-dev libtinygltf-dev libjpeg62-turbo-dev libpng-dev
   fonts-ipafont-gothic xdg-utils  # the Japanese message texts; the help page
 )
 test_packages=(
   googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth
-  openbox xdotool x11-utils  # the viewer under a window manager
+  openbox xdotool x11-utils x11-apps  # the viewer under a window manager; window dumps in the benchmarks
   dpkg-dev file chromium  # the package's library dependencies; the help page in a browser
+  groff-base ccache  # the manual pages' check; the fuzz build's compiler cache
   clang libclang-rt-14-dev  # the fuzz targets
 )
 web_packages=(

@@ -76,7 +76,8 @@ void TForm1::LayOut() {
   ClientWidth = 640;
   ClientHeight = 499;
   BorderIcons = false;
-  Resizable = false;
+  // The window may grow beyond its design size: the picture scales to fit it.
+  Resizable = true;
   KeyPreview = true;
 
   Panel1.Parent = this;
@@ -97,11 +98,16 @@ void TForm1::LayOut() {
   Label3.SetBounds(8, 40, 0, 0);
   Memo1.Parent = &Panel2;
   Memo1.SetBounds(8, 56, 425, 81);
+  NoticeLabel.Parent = &Panel1;
+  NoticeLabel.SetBounds(16, 16, 608, 200);
+  NoticeLabel.Visible = false;
 
   Timer1.Interval = 100;
 
-  MainMenu1.Items = {&FileMenu, &OptionMenu, &DemoMenu, &BackMenu, &HelpMenu};
-  FileMenu.Items = {&FileClose};
+  // The added menus follow the design's, which keep their places.
+  MainMenu1.Items = {&FileMenu, &OptionMenu, &DemoMenu, &BackMenu, &HelpMenu, &ScenesMenu, &ViewMenu};
+  FileMenu.Items = {&FileOpen, &FileRecent, &FileSavePicture, &N2, &FileClose};
+  ViewMenu.Items = {&ViewFullScreen, &ViewActualSize, &ViewPause};
   OptionMenu.Items = {&OptionStatus, &OptionDebug, &OptionRenderBack, &OptionNormals, &OptionModify,
                       &OptionDemo,   &N1,          &OptionWrite,      &OptionRead,    &OptionLoadMotion};
   OptionRead.Visible = false;
@@ -132,6 +138,11 @@ void TForm1::BindEvents() {
   OptionWrite.OnClick = bind(&TForm1::OptionWriteClick);
   OptionLoadMotion.OnClick = bind(&TForm1::OptionLoadMotionClick);
   HelpMenu.OnClick = bind(&TForm1::HelpMenuClick);
+  FileOpen.OnClick = bind(&TForm1::FileOpenClick);
+  FileSavePicture.OnClick = bind(&TForm1::FileSavePictureClick);
+  ViewFullScreen.OnClick = bind(&TForm1::ViewFullScreenClick);
+  ViewActualSize.OnClick = bind(&TForm1::ViewActualSizeClick);
+  ViewPause.OnClick = bind(&TForm1::ViewPauseClick);
   Panel1.OnMouseDown = [this](ui::Component*, ui::MouseButton, ui::ShiftState, int, int) { Panel1MouseDown(Context()); };
   Panel1.OnMouseMove = [this](ui::Component*, ui::ShiftState shift, int x, int y) {
     Panel1MouseMove(Context(), shift, x, y);
@@ -139,7 +150,16 @@ void TForm1::BindEvents() {
   Panel1.OnMouseUp = [this](ui::Component*, ui::MouseButton, ui::ShiftState, int, int) { Panel1MouseUp(Context()); };
   OnMouseWheelDown = [this](ui::Component*, ui::ShiftState, int, int, bool&) { FormMouseWheelDown(Context()); };
   OnMouseWheelUp = [this](ui::Component*, ui::ShiftState, int, int, bool&) { FormMouseWheelUp(Context()); };
-  OnKeyUp = [this](ui::Component*, ui::KeyCode& key, ui::ShiftState) { FormKeyUp(Context(), key); };
+  OnKeyUp = [this](ui::Component*, ui::KeyCode& key, ui::ShiftState) {
+    // The space bar pauses for everyone; Esc leaves full screen. Every other key is the design's.
+    if (key == ui::key::Space) {
+      ViewPause.Click();
+      key = 0;
+      return;
+    }
+    if (key == ui::key::Escape && FullScreen) ViewFullScreen.Click();
+    FormKeyUp(Context(), key);
+  };
 }
 
 void TForm1::RegisterComponents() {
@@ -147,11 +167,14 @@ void TForm1::RegisterComponents() {
            &Timer1, &ActionList1, &Init, &UnInit, &Panel1, &StatusBar1, &MainMenu1, &FileMenu, &FileClose,
            &Panel2, &Label1, &Label2, &OptionMenu, &OptionStatus, &OptionRenderBack, &OptionNormals,
            &OptionWrite, &OptionRead, &OptionModify, &UpdateStatus, &N1, &OptionLoadMotion, &Label3,
-           &OptionDebug, &Memo1, &OptionDemo, &DemoMenu, &BackMenu, &HelpMenu})
+           &OptionDebug, &Memo1, &OptionDemo, &DemoMenu, &BackMenu, &HelpMenu, &FileOpen, &FileRecent, &N2,
+           &FileSavePicture, &ScenesMenu, &ViewMenu, &ViewFullScreen, &ViewActualSize, &ViewPause, &NoticeLabel})
     Register(*c);
 }
 
 void TForm1::FormCreate(ui::Component*) {
+  MakeRecentItems();
+  MakeSceneItems();
   Init.Execute();
   state_.Active = true;
   UpdateStatus.Execute();
@@ -166,6 +189,7 @@ void TForm1::FormShow(ui::Component*) {
     OptionMenu.Visible = false;
     ++MainMenu1.Revision;
   }
+  ExplainStartFolder();
 }
 
 void TForm1::InitExecute(ui::Component*) {
@@ -222,6 +246,7 @@ void TForm1::ApplicationIdle(ui::Component*, bool& done) {
       if (s.Yaw > kFullTurn) s.Yaw = 0.0f;
     }
   }
+  CheckSceneItem();
   viewer_.Application.ProcessMessages();
   done = false;
 }
@@ -231,6 +256,7 @@ void TForm1::UpdateStatusExecute(ui::Component*) {
   if (state_.ComputeNormals) text += "N:";
   if (state_.Modify) text += "M:";
   StatusBar1.Panels[1].Text = text;
+  ViewPause.Checked = !state_.Modify;
 }
 
 void TForm1::Timer1Timer(ui::Component*) {
@@ -243,6 +269,7 @@ void TForm1::Timer1Timer(ui::Component*) {
     s.MorphSpeed = static_cast<float>(s.MorphSpeed - 0.05);
     if (!(s.MorphSpeed >= 1.0f)) s.MorphSpeed = 1.0f;
   }
+  if (notice_ticks_ > 0 && --notice_ticks_ == 0) NoticeLabel.Visible = false;
 }
 
 void TForm1::OptionStatusClick(ui::Component*) { Panel2.Visible = !Panel2.Visible; }

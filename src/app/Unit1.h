@@ -3,7 +3,9 @@
 // handlers of the menu, the status timer and the input are methods named after component and event.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/device.h"
 #include "platform/ui/components.h"
@@ -18,11 +20,15 @@ class PanelWindow final : public gfx::PresentTarget {
   void ShowFrame(const gfx::Image& frame) override {
     Frame = frame;
     ++Presents;
+    ++Pictures;
   }
+  // The same picture again: nothing to copy, and nothing new for the front end to show.
+  void ShowFrameAgain(const gfx::Image&) override { ++Presents; }
   bool HasNativeWindow() const override { return static_cast<bool>(NativeWindowHook); }
   std::uintptr_t NativeWindow() const override { return NativeWindowHook ? NativeWindowHook() : 0; }
   gfx::Image Frame;
   std::uint64_t Presents = 0;
+  std::uint64_t Pictures = 0;  // presents that brought a new picture
   std::function<std::uintptr_t()> NativeWindowHook;
 };
 
@@ -62,6 +68,31 @@ class TForm1 : public ui::Form {
   ui::MenuItem BackMenu{"BackMenu", "Back"};
   ui::MenuItem HelpMenu{"HelpMenu", "Help"};
 
+  // Added beside the design: opening start folders.
+  ui::MenuItem FileOpen{"FileOpen", "Open Folder...", ui::CtrlKey('O')};
+  ui::MenuItem FileRecent{"FileRecent", "Open Recent"};
+  ui::MenuItem N2{"N2", "-"};
+  // File > Open Recent's entries FileRecent1 ... (newest first), made at the window's creation.
+  std::vector<std::unique_ptr<ui::MenuItem>> RecentItems;
+  ui::MenuItem FileSavePicture{"FileSavePicture", "Save Picture...",
+                               static_cast<ui::ShortCut>(ui::CtrlKey('S') | ui::kShortCutShift)};
+  // The scene folders of the start folder, Scene10 ... in number order, made at the window's creation.
+  ui::MenuItem ScenesMenu{"ScenesMenu", "Scenes"};
+  std::vector<std::unique_ptr<ui::MenuItem>> SceneItems;
+  ui::MenuItem ViewMenu{"ViewMenu", "View"};
+  ui::MenuItem ViewFullScreen{"ViewFullScreen", "Full Screen",
+                              static_cast<ui::ShortCut>(ui::CtrlKey('F') | ui::kShortCutShift)};
+  ui::MenuItem ViewActualSize{"ViewActualSize", "Actual Size"};
+  ui::MenuItem ViewPause{"ViewPause", "Pause"};
+
+  // Words over the picture: why a start folder shows no scene, what to do, or which folder was opened.
+  ui::Label NoticeLabel{"NoticeLabel"};
+
+  // How the window stands on the desktop: the front end follows FullScreen, and brings the window
+  // back to its design size whenever ActualSizeRequests grows.
+  bool FullScreen = false;
+  unsigned ActualSizeRequests = 0;
+
   // Panel1's window, where the device presents.
   PanelWindow Panel1Window;
 
@@ -88,6 +119,13 @@ class TForm1 : public ui::Form {
   void OptionWriteClick(ui::Component* sender);
   void OptionLoadMotionClick(ui::Component* sender);
   void HelpMenuClick(ui::Component* sender);
+  void FileOpenClick(ui::Component* sender);
+  void FileSavePictureClick(ui::Component* sender);
+  void ViewFullScreenClick(ui::Component* sender);
+  void ViewActualSizeClick(ui::Component* sender);
+  void ViewPauseClick(ui::Component* sender);
+  // Loads the scene of a Scenes menu entry, as the keypad would.
+  void SceneItemClick(int scene_id);
 
   // "dir%d" of the stored SceneId.
   std::string SceneFolderName() const;
@@ -102,6 +140,15 @@ class TForm1 : public ui::Form {
   void LayOut();
   void BindEvents();
   void RegisterComponents();
+  // Fills File > Open Recent from the platform's recent folders file.
+  void MakeRecentItems();
+  // Fills the Scenes menu from the start folder's scene folders.
+  void MakeSceneItems();
+  // Checks the Scenes menu's entry of the current scene.
+  void CheckSceneItem();
+  // Shows the notice for the start folder: the host's note, and the advice when it holds no scenes.
+  void ExplainStartFolder();
+  int notice_ticks_ = 0;  // status timer ticks until a passing note hides; 0: it stays
 
   Viewer& viewer_;
   ViewerState& state_;

@@ -5,6 +5,7 @@
 #include "platform/os/codepage.h"
 #include "platform/os/ini_file.h"
 #include "platform/os/path.h"
+#include "platform/os/safe_write.h"
 #include "platform/ui/convert.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/string_list.h"
@@ -108,7 +109,11 @@ void TForm2::FormCreate(ui::Component*) { BaseDir = os::GetCurrentDir(); }
 
 void TForm2::FormShow(ui::Component*) { LoadAll.Execute(); }
 
-void TForm2::EnvOKClick(ui::Component*) { SaveAll.Execute(); }
+void TForm2::EnvOKClick(ui::Component*) {
+  SaveAll.Execute();
+  // Reached only when the save went through: the main window's last status panel says what it wrote.
+  viewer_.Form1->StatusBar1.Panels.back().Text = "Saved " + SceneFolder + ": env.ini, motion.txt, marray.txt";
+}
 
 void TForm2::CAP0Click(ui::Component* sender) {
   const auto* button = dynamic_cast<const ui::Button*>(sender);
@@ -148,9 +153,9 @@ void TForm2::LoadAllExecute(ui::Component*) {
   loaded_folder_ = SceneFolder;
 }
 
-// Every field is converted before anything is written, and each file is replaced whole through a
-// temporary file (or, in a folder that takes none, rewritten in place): a field that is not a
-// number, or a failed write, never leaves a half-new file. Nothing is written outside BaseDir, and
+// Every field is converted before anything is written, and the three files are replaced together
+// through temporary files (or, in a folder that takes none, rewritten in place): a field that is not
+// a number, or a failed write, leaves every file as it was. Nothing is written outside BaseDir, and
 // only the tables of the scene that was loaded go back to that scene's folder.
 void TForm2::SaveAllExecute(ui::Component*) {
   SceneFolder = viewer_.Form1->SceneFolderName();
@@ -161,13 +166,24 @@ void TForm2::SaveAllExecute(ui::Component*) {
   for (size_t i = 0; i < fields.size(); ++i) {
     const std::string& text = fields[i]->Text;
     const std::optional<double> value = ui::TryStrToFloat(text);
-    if (!value) throw ui::NotFloatError(text);
+    if (!value) throw ui::Error(ui::NotFloatError(text).what(), FieldReason(fields[i]->Name, text));
     values.emplace_back(kEnvironmentKeys[i].Name, ui::FloatToStr(*value));
   }
+  CheckTables();
+  // The three files are staged first and put in place together: a failure at any step leaves all
+  // three as they were.
   constexpr os::WriteFallback kInPlace = os::WriteFallback::kInPlace;
-  os::IniFile ini(SceneFile("env.ini"), kMaxSceneTextBytes);
-  if (!ini.WriteStrings(kEnvironmentSection, values, BaseDir, kInPlace))
-    throw ui::IniWriteError(os::DisplayPath(ini.FileName()));
-  grid1_file_.Lines(Grid1).SaveToFile(SceneFile("motion.txt"), BaseDir, kInPlace);
-  grid2_file_.Lines(Grid2).SaveToFile(SceneFile("marray.txt"), BaseDir, kInPlace);
+  const os::IniFile ini(SceneFile("env.ini"), kMaxSceneTextBytes);
+  const std::optional<std::string> env = ini.WithStrings(kEnvironmentSection, values);
+  const std::string motion_path = SceneFile("motion.txt"), select_path = SceneFile("marray.txt");
+  os::StagedWrites writes(BaseDir);
+  if (!env || !writes.Stage(ini.FileName(), *env, kInPlace)) throw ui::IniWriteError(os::DisplayPath(ini.FileName()));
+  const std::pair<const std::string*, std::string> tables[] = {{&motion_path, grid1_file_.Lines(Grid1).Text()},
+                                                               {&select_path, grid2_file_.Lines(Grid2).Text()}};
+  for (const auto& [path, bytes] : tables)
+    if (!writes.Stage(*path, bytes, kInPlace)) throw ui::FileCreateError(os::DisplayPath(*path));
+  if (!writes.Commit()) {
+    if (writes.Failed() == ini.FileName()) throw ui::IniWriteError(os::DisplayPath(ini.FileName()));
+    throw ui::FileCreateError(os::DisplayPath(writes.Failed()));
+  }
 }

@@ -13,6 +13,9 @@
 
 class Viewer;
 
+// Why Save refuses an edit field's text, naming the field.
+std::string FieldReason(const std::string& field, const std::string& text);
+
 class TForm2 : public ui::Form {
  public:
   explicit TForm2(Viewer& viewer);
@@ -59,6 +62,9 @@ class TForm2 : public ui::Form {
   void LayOut();
   void BindEvents();
   std::string SceneFile(const char* file) const;
+  // Throws, naming the cell, when a cell of the two tables would not read back as the viewer reads
+  // it (a number cell holding words, a selection that names no motion). Writes nothing.
+  void CheckTables() const;
 
   Viewer& viewer_;
   GridFile grid1_file_, grid2_file_;

@@ -4,6 +4,7 @@
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "platform/os/path.h"
 #include "platform/ui/errors.h"
 
 Viewer::Viewer(Platform platform) : platform_(std::move(platform)) {}
@@ -12,9 +13,11 @@ Viewer::~Viewer() {
   // The editor goes first: it refers to the main window's viewer, not the other way round.
   Form2.reset();
   Form1.reset();
+  read_root_.reset();
 }
 
 void Viewer::Start() {
+  read_root_ = std::make_unique<os::ReadRootScope>(os::GetCurrentDir());
   Application.Title = "Korvel View 1.0";
   Form1 = std::make_unique<TForm1>(*this);
   Dispatch([this] { Form1->FormCreate(Form1.get()); });
@@ -35,7 +38,7 @@ bool Viewer::Dispatch(const std::function<void()>& handler) {
     handler();
     return true;
   } catch (const ui::Error& e) {
-    Application.ShowError(e.what());
+    Application.ShowError(e.what(), e.Detail());
   } catch (const std::exception& e) {
     Application.ShowError(e.what());
   }

@@ -3,11 +3,14 @@
 // end creates one, starts it, feeds it events and runs idle passes; tests create as many as they like.
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "app/start_folder.h"
 #include "environment/scene_environment.h"
 #include "mesh/morph.h"
 #include "platform/gfx/device.h"
 #include "platform/os/clock.h"
+#include "platform/os/read_inside.h"
 #include "platform/ui/application.h"
 #include "state/viewer_context.h"
 #include "state/viewer_state.h"
@@ -23,6 +26,10 @@ struct Platform {
   // The rendering panel's desktop window (an X11 window id), 0 until the front end has made it;
   // empty where there is no desktop window to draw into.
   std::function<std::uintptr_t()> PanelNativeWindow;
+  // Which commands to get scenes this build has, for the advice in a folder without scenes.
+  ScenesAdvice Advice;
+  // The file that keeps the start folders opened last (File > Open Recent); empty: none is kept.
+  std::string RecentFoldersFile;
 };
 
 class Viewer {
@@ -49,6 +56,16 @@ class Viewer {
   os::Clock& GetClock() const { return *platform_.Clock; }
   const Platform& GetPlatform() const { return platform_; }
 
+  // Asks for the viewer to be restarted in another start folder once the running handler returns
+  // (the host that owns this viewer does it); nothing happens where no host listens.
+  void RequestStartFolder(const std::string& folder) const {
+    if (StartFolderRequestHook) StartFolderRequestHook(folder);
+  }
+  std::function<void(const std::string& folder)> StartFolderRequestHook;
+  // A line the window shows over the picture at start-up about how its start folder was found
+  // (set by the host before Start); empty for none.
+  std::string StartNote;
+
   ui::Application Application;
   ViewerState State;
   SceneEnvironment Environment;
@@ -58,4 +75,6 @@ class Viewer {
 
  private:
   Platform platform_;
+  // From Start on, files are read only inside the start folder: a scene's link out of it is missing.
+  std::unique_ptr<os::ReadRootScope> read_root_;
 };

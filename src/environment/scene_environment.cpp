@@ -1,5 +1,7 @@
 #include "environment/scene_environment.h"
 
+#include "platform/os/codepage.h"
+#include "platform/os/file.h"
 #include "platform/os/ini_file.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/convert.h"
@@ -37,8 +39,10 @@ os::IniFile OpenEnvIni(const std::string& path) {
 
 namespace {
 
-std::optional<SceneTableError> ReadEnvIni(SceneEnvironment& env, const std::string& path) {
-  const os::IniFile ini(path, kMaxSceneTextBytes);
+// A missing or unreadable env.ini reads as empty; one too large or not text is refused.
+std::optional<SceneTableError> ReadEnvIni(SceneEnvironment& env, const std::optional<std::string>& bytes,
+                                          const std::string& path) {
+  const os::IniFile ini = os::IniFile::FromBytes(bytes.value_or(std::string()), kMaxSceneTextBytes);
   if (Refused(ini)) return SceneTableError{SceneTableProblem::CannotOpen, path};
   for (const EnvironmentKey& key : kEnvironmentKeys) {
     const double value = ui::TryStrToFloat(ini.ReadString(kEnvironmentSection, key.Name, "")).value_or(0.0);
@@ -48,22 +52,25 @@ std::optional<SceneTableError> ReadEnvIni(SceneEnvironment& env, const std::stri
 }
 
 // The file's lines, at most max_lines of them, or why it cannot be opened (too large included).
-std::optional<SceneTableError> LoadLines(ui::StringList& list, const std::string& path, int max_lines) {
-  try {
-    list.LoadFromFile(path, kMaxSceneTextBytes, max_lines);
-    return std::nullopt;
-  } catch (const ui::Error&) {
-    return SceneTableError{SceneTableProblem::CannotOpen, path};
-  }
+std::optional<SceneTableError> LoadLines(ui::StringList& list, const std::optional<std::string>& bytes,
+                                         const std::string& path, int max_lines) {
+  if (!bytes || bytes->size() > kMaxSceneTextBytes) return SceneTableError{SceneTableProblem::CannotOpen, path};
+  list.SetText(os::WithoutByteOrderMark(*bytes), max_lines);
+  return std::nullopt;
 }
 
-// What line r of column c of motion.txt holds.
+}  // namespace
+
 std::string MotionField(int c, int r) {
   if (c == 0 || r == 0) return "a label";
   if (r == 1) return ui::Format("the step count of motion %d", c - 1);
   if (r == 2) return ui::Format("the rate of motion %d", c - 1);
   return ui::Format("slot %d of motion %d", r - 3, c - 1);
 }
+
+std::string SelectField(int k, int p) { return ui::Format("the motion of alternative %d, point %d", k, p); }
+
+namespace {
 
 // The cell at a line converted to a number, or why not: a line past the end, or a text that is not
 // such a number (not_a_number).
@@ -84,10 +91,10 @@ std::optional<SceneTableError> ReadInt(const ui::StringList& list, const std::st
   return ReadCell(list, path, line, field, SceneTableProblem::NotInteger, ui::TryStrToInt, out);
 }
 
+}  // namespace
+
 // Walks motion.txt column by column; an empty line counts as "0", column 0 and row 0 are labels.
-std::optional<SceneTableError> ReadMotionFile(MotionArray& motions, const std::string& path) {
-  ui::StringList list;
-  if (auto error = LoadLines(list, path, kMotionFileLines)) return error;
+std::optional<SceneTableError> ReadMotionLines(MotionArray& motions, ui::StringList list, const std::string& path) {
   for (int c = 0; c < kMotionFileCols; ++c) {
     for (int r = 0; r < kMotionFileRows; ++r) {
       const int line = c * kMotionFileRows + r;
@@ -109,24 +116,51 @@ std::optional<SceneTableError> ReadMotionFile(MotionArray& motions, const std::s
   return std::nullopt;
 }
 
-std::optional<SceneTableError> ReadSelectFile(MotionArray& motions, const std::string& path) {
-  ui::StringList list;
-  if (auto error = LoadLines(list, path, kSelectFileLines)) return error;
+std::optional<SceneTableError> ReadSelectLines(MotionArray& motions, const ui::StringList& list, const std::string& path) {
   for (int k = 0; k < kSelectFileCols; ++k)
     for (int p = 0; p < kSelectFileRows; ++p)
       if (auto error = ReadInt(list, path, k * kSelectFileRows + p,
-                               ui::Format("the motion of alternative %d, point %d", k, p), motions.MotionSelect[k][p]))
+                               SelectField(k, p), motions.MotionSelect[k][p]))
         return error;
   return std::nullopt;
 }
 
+namespace {
+
+std::optional<SceneTableError> ReadMotionFile(MotionArray& motions, const std::optional<std::string>& bytes,
+                                              const std::string& path) {
+  ui::StringList list;
+  if (auto error = LoadLines(list, bytes, path, kMotionFileLines)) return error;
+  return ReadMotionLines(motions, std::move(list), path);
+}
+
+std::optional<SceneTableError> ReadSelectFile(MotionArray& motions, const std::optional<std::string>& bytes,
+                                              const std::string& path) {
+  ui::StringList list;
+  if (auto error = LoadLines(list, bytes, path, kSelectFileLines)) return error;
+  return ReadSelectLines(motions, list, path);
+}
+
 }  // namespace
+
+std::optional<SceneTableError> ReadSceneEnvironmentBytes(SceneEnvironment& env, const SceneTableBytes& bytes,
+                                                         const std::string& base_dir, const std::string& folder) {
+  if (auto error = ReadEnvIni(env, bytes.EnvIni, ScenePath(base_dir, folder, "env.ini"))) return error;
+  if (auto error = ReadMotionFile(env, bytes.Motion, ScenePath(base_dir, folder, "motion.txt"))) return error;
+  return ReadSelectFile(env, bytes.Select, ScenePath(base_dir, folder, "marray.txt"));
+}
 
 std::optional<SceneTableError> TryReadSceneEnvironment(SceneEnvironment& env, const std::string& base_dir,
                                                        const std::string& folder) {
-  if (auto error = ReadEnvIni(env, ScenePath(base_dir, folder, "env.ini"))) return error;
-  if (auto error = ReadMotionFile(env, ScenePath(base_dir, folder, "motion.txt"))) return error;
-  return ReadSelectFile(env, ScenePath(base_dir, folder, "marray.txt"));
+  // Of a file too large only enough to show that it is.
+  const auto read = [&](const char* name) -> std::optional<std::string> {
+    const std::string path = ScenePath(base_dir, folder, name);
+    const std::optional<std::uint64_t> length = os::FileLength(path);
+    if (!length) return std::nullopt;
+    if (*length > kMaxSceneTextBytes) return os::ReadFileStart(path, kMaxSceneTextBytes + 1);
+    return os::ReadWholeFile(path, kMaxSceneTextBytes);
+  };
+  return ReadSceneEnvironmentBytes(env, {read("env.ini"), read("motion.txt"), read("marray.txt")}, base_dir, folder);
 }
 
 void ReadSceneEnvironment(SceneEnvironment& env, const std::string& base_dir, const std::string& folder) {

@@ -7,6 +7,7 @@
 
 #include "environment/scene_table_error.h"
 #include "platform/os/ini_file.h"
+#include "platform/ui/string_list.h"
 
 inline constexpr int kMotionCount = 20, kMotionSlots = 20;
 inline constexpr int kSelectAlternatives = 6, kSelectPoints = 4;
@@ -52,11 +53,31 @@ std::string ScenePath(const std::string& base_dir, const std::string& folder, co
 // cannot be decoded; a missing or unreadable file reads as empty.
 os::IniFile OpenEnvIni(const std::string& path);
 
+// The bytes of a scene folder's three files, each nothing when the file is missing or cannot be read.
+struct SceneTableBytes {
+  std::optional<std::string> EnvIni, Motion, Select;
+};
+
+// Reads the three files of the scene folder base_dir\folder into env from their bytes, as
+// TryReadSceneEnvironment reads them from the folder; the paths only name the files in errors.
+std::optional<SceneTableError> ReadSceneEnvironmentBytes(SceneEnvironment& env, const SceneTableBytes& bytes,
+                                                         const std::string& base_dir, const std::string& folder);
+
 // Reads the three files of the scene folder base_dir\folder into env. env.ini is read leniently (a
 // missing file, key or number gives 0) but refused as OpenEnvIni says. A missing, short or malformed
 // motion.txt or marray.txt ends the read with its reason; the cells converted before the failure keep
 // their new values.
 std::optional<SceneTableError> TryReadSceneEnvironment(SceneEnvironment& env, const std::string& base_dir,
                                                        const std::string& folder);
+// What cell (column c, row r) of motion.txt holds ("the step count of motion 2", "a label"), and cell
+// (alternative k, point p) of marray.txt.
+std::string MotionField(int c, int r);
+std::string SelectField(int k, int p);
+
+// motion.txt and marray.txt read from their lines (as the editor holds them) the way the files are
+// read; path names the file in the reason.
+std::optional<SceneTableError> ReadMotionLines(MotionArray& motions, ui::StringList lines, const std::string& path);
+std::optional<SceneTableError> ReadSelectLines(MotionArray& motions, const ui::StringList& lines, const std::string& path);
+
 // The same for the viewer: the reason is thrown as the window system's error.
 void ReadSceneEnvironment(SceneEnvironment& env, const std::string& base_dir, const std::string& folder);

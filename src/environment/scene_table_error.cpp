@@ -1,10 +1,17 @@
 #include "environment/scene_table_error.h"
 
+#include <filesystem>
+
+#include "environment/scene_folder.h"
+
 #include "platform/os/codepage.h"
 #include "platform/os/path.h"
 #include "platform/ui/format.h"
 
-ui::Error ToViewerError(const SceneTableError& error) {
+namespace {
+
+// The text the window system shows, without the reason.
+ui::Error ShownError(const SceneTableError& error) {
   switch (error.Problem) {
     case SceneTableProblem::CannotOpen:
       return ui::FileOpenError(os::DisplayPath(error.File));
@@ -18,8 +25,20 @@ ui::Error ToViewerError(const SceneTableError& error) {
   return ui::Error("");
 }
 
+}  // namespace
+
+ui::Error ToViewerError(const SceneTableError& error) {
+  const std::string file = os::DisplayPath(error.File);
+  const int id = SceneFolder::IdOf(std::filesystem::path(file).parent_path().filename().string());
+  // The same line korvel check prints for it, and how to see every other problem of the scene.
+  return ui::Error(ShownError(error).what(),
+                   file + ": " + DescribeSceneTableError(error) + "\n" +
+                       (id < 0 ? std::string("korvel check SCENE, run in the start folder, lists every problem of a scene.")
+                               : ui::Format("korvel check %d, run in the start folder, lists every problem of this scene.", id)));
+}
+
 std::string DescribeSceneTableError(const SceneTableError& error) {
-  const std::string shown = ToViewerError(error).what();
+  const std::string shown = ShownError(error).what();
   switch (error.Problem) {
     case SceneTableProblem::CannotOpen:
       return shown + ": the file is missing or cannot be read";

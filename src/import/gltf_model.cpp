@@ -10,8 +10,10 @@
 #include <tiny_gltf.h>
 
 #include "import/gltf_accessors.h"
+#include "import/gltf_files.h"
 #include "import/gltf_images.h"
 #include "import/gltf_transform.h"
+#include "import/json_nesting.h"
 #include "platform/os/file.h"
 
 namespace gltf {
@@ -20,6 +22,11 @@ namespace {
 
 constexpr int kMaxNodeDepth = 64;
 constexpr std::size_t kMaxPlacedMeshes = 10000;
+// Triangle corners the merged mesh may have (a million triangles): far more than a model of 65,535
+// vertices needs.
+constexpr std::size_t kMaxCorners = std::size_t{3} << 20;
+// Far deeper than any glTF's own structure; the loader's parser recurses once a level.
+constexpr std::size_t kMaxJsonDepth = 100;
 
 struct Placement {
   int Mesh = 0;
@@ -64,7 +71,7 @@ class ModelBuilder {
       : m_(model), name_(name), options_(options) {}
 
   std::variant<ImportedModel, std::string> Build() {
-    if (!CollectPlacements()) return error_;
+    if (!CollectPlacements() || !CheckOutputSize()) return error_;
     std::size_t targets = 0;
     if (options_.KeyShapes)
       for (const Placement& p : placements_)
@@ -91,6 +98,34 @@ class ModelBuilder {
   bool Fail(const std::string& problem) {
     error_ = name_ + ": " + problem;
     return false;
+  }
+
+  // The accessor's element count, or 0 for one that does not exist (reading it fails later).
+  std::size_t Count(int accessor) const {
+    if (accessor < 0 || static_cast<std::size_t>(accessor) >= m_.accessors.size()) return 0;
+    return m_.accessors[static_cast<std::size_t>(accessor)].count;
+  }
+
+  // What the placed meshes would make, from the accessors' counts before any is read: a small file
+  // that places one large buffer many times must not build gigabytes first.
+  bool CheckOutputSize() {
+    std::size_t vertices = 0, corners = 0;
+    for (const Placement& p : placements_)
+      for (const tinygltf::Primitive& prim : m_.meshes[static_cast<size_t>(p.Mesh)].primitives) {
+        if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
+            prim.mode != TINYGLTF_MODE_TRIANGLE_FAN)
+          continue;
+        const auto position = prim.attributes.find("POSITION");
+        const std::size_t count = position == prim.attributes.end() ? 0 : Count(position->second);
+        vertices += std::min(count, kMaxVertices + 1);
+        corners += std::min(prim.indices >= 0 ? Count(prim.indices) : count, kMaxCorners + 1);
+        if (vertices > kMaxVertices)
+          return Fail("more than 65,535 vertices (" + std::to_string(vertices) +
+                      " so far); the key-shape files number vertices in 16 bits");
+        if (corners > kMaxCorners)
+          return Fail("more than " + std::to_string(kMaxCorners / 3) + " triangles; the viewer takes at most that many");
+      }
+    return true;
   }
 
   // The scene's nodes with meshes and their world matrices, in the order of a depth-first walk.
@@ -313,16 +348,20 @@ std::string FirstLine(const std::string& text) {
 }  // namespace
 
 std::variant<ImportedModel, std::string> ReadModel(const std::string& path, const ReadOptions& options) {
-  const auto bytes = os::ReadWholeFile(path);
-  if (!bytes) return path + ": cannot be read";
+  const auto bytes = os::ReadWholeFile(path, kMaxModelBytes);
+  if (!bytes) return path + ": cannot be read, or is larger than " + std::to_string(kMaxModelBytes >> 20) + " MB";
   const bool binary = bytes->rfind("glTF", 0) == 0;
+  if (JsonNestingDepth(binary ? GlbJsonChunk(*bytes) : std::string_view(*bytes), kMaxJsonDepth) > kMaxJsonDepth)
+    return path + ": its JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
   const std::string base_dir = std::filesystem::path(path).parent_path().string();
+  ModelFiles files(base_dir, kMaxModelBytes - bytes->size());
   tinygltf::Model model;
   std::string err, warn;
   bool loaded = false;
   try {
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(KeepImageBytes, nullptr);
+    loader.SetFsCallbacks(files.Callbacks());
     const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
     const auto size = static_cast<unsigned int>(bytes->size());
     loaded = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, data, size, base_dir)
@@ -330,6 +369,9 @@ std::variant<ImportedModel, std::string> ReadModel(const std::string& path, cons
   } catch (const std::exception& e) {
     err = e.what();
   }
+  // A file the model names but may not read is the reason, whether it failed the load or left an
+  // image empty.
+  if (!files.Refused().empty()) return path + ": " + files.Refused();
   if (!loaded) return path + ": not a readable glTF 2.0 file (" + (err.empty() ? "no reason given" : FirstLine(err)) + ")";
   if (model.asset.version.rfind("2.", 0) != 0)
     return path + ": not glTF 2.0 (its asset version is '" + FirstLine(model.asset.version) + "')";

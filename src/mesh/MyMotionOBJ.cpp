@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "mesh/key_shape_fit.h"
 #include "platform/os/file.h"
@@ -32,6 +34,60 @@ MyMotionOBJ& MyMotionOBJ::Clear() {
   return *this;
 }
 
+namespace {
+
+// A key-shape pair as the loader reads it: the two files' names (for errors) and lengths, and the
+// first bytes of either on demand (nothing when they cannot be read), so that only what the morph can
+// use is ever read.
+struct KeyShapePair {
+  std::string Idt, Vdt;
+  std::uint64_t IdtLength = 0, VdtLength = 0;
+  std::function<std::optional<std::string>(std::uint64_t)> ReadIdt, ReadVdt;
+};
+
+std::optional<KeyShapeError> LoadPair(MyMotionOBJ& key, const KeyShapePair& pair, std::size_t model_corners,
+                                      std::string* vdt_path) {
+  const std::size_t corners = static_cast<std::size_t>(pair.IdtLength / kIndexBytes);
+  const std::size_t positions = static_cast<std::size_t>(pair.VdtLength / kPositionBytes);
+
+  // From here the pair is a record, listed like any other, whether or not its contents get read.
+  key.Loaded = true;
+  if (vdt_path) *vdt_path = pair.Vdt;
+  if (const KeyShapeFit fit = JudgeKeyShapeSizes(corners, positions, model_corners); fit != KeyShapeFit::Fits)
+    return Misfit(fit, pair.Idt, corners, model_corners, 1, positions);
+
+  const auto idt_bytes = pair.ReadIdt(std::uint64_t{model_corners} * kIndexBytes);
+  if (!idt_bytes) {
+    key.Clear();
+    return KeyShapeError{KeyShapeProblem::Unreadable, pair.Idt};
+  }
+  std::vector<std::uint16_t> indices(model_corners);
+  if (!indices.empty()) std::memcpy(indices.data(), idt_bytes->data(), indices.size() * kIndexBytes);
+  const std::uint32_t limit = IndexLimitOf(indices);
+  if (const KeyShapeFit fit = JudgeKeyShapeFit(indices.size(), limit, positions, model_corners); fit != KeyShapeFit::Fits)
+    return Misfit(fit, pair.Idt, corners, model_corners, limit, positions);
+
+  const auto vdt_bytes = pair.ReadVdt(std::uint64_t{limit} * kPositionBytes);
+  if (!vdt_bytes) {
+    key.Clear();
+    return KeyShapeError{KeyShapeProblem::Unreadable, pair.Vdt};
+  }
+  std::vector<float> coordinates(std::size_t{limit} * 3);
+  if (!coordinates.empty()) std::memcpy(coordinates.data(), vdt_bytes->data(), coordinates.size() * sizeof(float));
+  key.Fill(std::move(indices), std::move(coordinates));
+  return std::nullopt;
+}
+
+// The first count bytes, or nothing when there are fewer.
+std::function<std::optional<std::string>(std::uint64_t)> StartOf(std::string_view bytes) {
+  return [bytes](std::uint64_t count) -> std::optional<std::string> {
+    if (count > bytes.size()) return std::nullopt;
+    return std::string(bytes.substr(0, static_cast<std::size_t>(count)));
+  };
+}
+
+}  // namespace
+
 std::optional<KeyShapeError> MyMotionOBJ::Load(const SceneFolder& folder, int i, std::size_t model_corners,
                                                std::string* vdt_path) {
   const std::string idt = folder.Path(ui::Format("%d.idt", i));
@@ -42,35 +98,17 @@ std::optional<KeyShapeError> MyMotionOBJ::Load(const SceneFolder& folder, int i,
   const auto vdt_length = os::FileLength(vdt);
   if (!idt_length) return KeyShapeError{KeyShapeProblem::Unreadable, idt};
   if (!vdt_length) return KeyShapeError{KeyShapeProblem::Unreadable, vdt};
-  const std::size_t corners = static_cast<std::size_t>(*idt_length / kIndexBytes);
-  const std::size_t positions = static_cast<std::size_t>(*vdt_length / kPositionBytes);
+  const auto start_of = [](const std::string& path) {
+    return [path](std::uint64_t count) { return os::ReadFileStart(path, count); };
+  };
+  return LoadPair(*this, {idt, vdt, *idt_length, *vdt_length, start_of(idt), start_of(vdt)}, model_corners, vdt_path);
+}
 
-  // From here the pair is a record, listed like any other, whether or not its contents get read.
-  Loaded = true;
-  if (vdt_path) *vdt_path = vdt;
-  if (const KeyShapeFit fit = JudgeKeyShapeSizes(corners, positions, model_corners); fit != KeyShapeFit::Fits)
-    return Misfit(fit, idt, corners, model_corners, 1, positions);
-
-  const auto idt_bytes = os::ReadFileStart(idt, std::uint64_t{model_corners} * kIndexBytes);
-  if (!idt_bytes) {
-    Clear();
-    return KeyShapeError{KeyShapeProblem::Unreadable, idt};
-  }
-  std::vector<std::uint16_t> indices(model_corners);
-  if (!indices.empty()) std::memcpy(indices.data(), idt_bytes->data(), idt_bytes->size());
-  const std::uint32_t limit = IndexLimitOf(indices);
-  if (const KeyShapeFit fit = JudgeKeyShapeFit(indices.size(), limit, positions, model_corners); fit != KeyShapeFit::Fits)
-    return Misfit(fit, idt, corners, model_corners, limit, positions);
-
-  const auto vdt_bytes = os::ReadFileStart(vdt, std::uint64_t{limit} * kPositionBytes);
-  if (!vdt_bytes) {
-    Clear();
-    return KeyShapeError{KeyShapeProblem::Unreadable, vdt};
-  }
-  std::vector<float> coordinates(std::size_t{limit} * 3);
-  if (!coordinates.empty()) std::memcpy(coordinates.data(), vdt_bytes->data(), vdt_bytes->size());
-  Fill(std::move(indices), std::move(coordinates));
-  return std::nullopt;
+std::optional<KeyShapeError> MyMotionOBJ::LoadBytes(std::string_view idt_bytes, std::string_view vdt_bytes,
+                                                    const std::string& idt, const std::string& vdt,
+                                                    std::size_t model_corners) {
+  return LoadPair(*this, {idt, vdt, idt_bytes.size(), vdt_bytes.size(), StartOf(idt_bytes), StartOf(vdt_bytes)},
+                  model_corners, nullptr);
 }
 
 bool MyMotionOBJ::Fits(std::size_t model_corners) const {

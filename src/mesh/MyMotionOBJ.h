@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "environment/scene_folder.h"
@@ -32,6 +33,9 @@ class MyMotionOBJ {
   // but do not fit, and empty when the pair is missing or unreadable. vdt_path gets the .vdt file's
   // path as built whenever the record is loaded.
   std::optional<KeyShapeError> Load(const SceneFolder& folder, int i, std::size_t model_corners, std::string* vdt_path);
+  // The same from the two files' bytes; idt and vdt name them in the reason.
+  std::optional<KeyShapeError> LoadBytes(std::string_view idt_bytes, std::string_view vdt_bytes, const std::string& idt,
+                                         const std::string& vdt, std::size_t model_corners);
   // Whether the morph can blend this key shape into a model of model_corners face corners.
   bool Fits(std::size_t model_corners) const;
   // Releases the arrays; the record is empty afterwards.

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "formats/texture/texture_loader.h"
+#include "formats/xfile/material_merge.h"
 #include "formats/xfile/xfile.h"
 
 namespace {
@@ -46,6 +47,7 @@ bool MyXOBJ::Load(gfx::Device& device, const std::string& path, unsigned flags) 
     return false;
   }
   xfile::XMesh& x = std::get<xfile::XMesh>(result);
+  xfile::MergeEqualMaterials(x);
   if (x.Materials.size() > kMaxMeshMaterials) {
     LoadError = MeshLoadError{MeshProblem::TooManyMaterials, path, std::nullopt};
     return false;
@@ -68,12 +70,13 @@ bool MyXOBJ::Load(gfx::Device& device, const std::string& path, unsigned flags) 
   std::vector<gfx::Material> materials;
   std::vector<std::shared_ptr<gfx::Texture>> textures;
   std::vector<std::string> names;
-  std::vector<formats::FileError> texture_errors;
+  std::vector<formats::FileError> texture_errors, texture_warnings;
   std::array<std::uint8_t, kMaxMeshMaterials> marks{};
   for (size_t i = 0; i < x.Materials.size(); ++i) {
     materials.push_back(ToMaterial(x.Materials[i]));
     gfx::TextureLoad texture = gfx::LoadTexture(device, x.Materials[i].TextureFileName);
     if (texture.Error) texture_errors.push_back(std::move(*texture.Error));
+    if (texture.Warning) texture_warnings.push_back(std::move(*texture.Warning));
     textures.push_back(std::move(texture.Texture));
     names.push_back(x.Materials[i].TextureFileName);
     marks[i] = textures.back() && FileNamePart(x.Materials[i].TextureFileName) == "face.bmp" ? kFaceMarked : 0;
@@ -84,6 +87,7 @@ bool MyXOBJ::Load(gfx::Device& device, const std::string& path, unsigned flags) 
   Textures = std::move(textures);
   TextureNames = std::move(names);
   TextureErrors = std::move(texture_errors);
+  TextureWarnings = std::move(texture_warnings);
   FaceMark = marks;
   NumMaterials = static_cast<std::uint32_t>(Materials.size());
   Adjacency = Mesh->GenerateAdjacency();
@@ -131,6 +135,7 @@ void MyXOBJ::Free() {
     Textures.clear();
     TextureNames.clear();
     TextureErrors.clear();
+    TextureWarnings.clear();
     VertexBuffer.reset();
     IndexBuffer.reset();
     Mesh.reset();

@@ -32,6 +32,7 @@ class MyXOBJ {
   std::vector<std::shared_ptr<gfx::Texture>> Textures;
   std::vector<std::string> TextureNames;  // as the file stores them, for the tools
   std::vector<formats::FileError> TextureErrors;  // why named textures failed to load, for the tools
+  std::vector<formats::FileError> TextureWarnings;  // damage the decoder worked around, for the tools
   std::uint32_t NumMaterials = 0;
   std::vector<std::uint32_t> Adjacency;
   bool RecomputeNormals = false;
@@ -52,8 +53,9 @@ class MyXOBJ {
   // The empty state: nothing loaded, no normals recomputed, the motion at its start.
   void Init();
   // Reads the X file and makes its mesh, materials and textures (texture names as stored, resolved
-  // from the current directory). False, with LoadError naming the reason, when the file cannot be read
-  // or the mesh has more vertices than 16-bit indices address or more than 100 materials.
+  // from the current directory); equal materials are merged first. False, with LoadError naming the
+  // reason, when the file cannot be read or the mesh has more vertices than 16-bit indices address or
+  // more than 100 different materials.
   bool Load(gfx::Device& device, const std::string& path, unsigned flags);
   // Recomputes the normals when asked, then draws every subset with its material and texture, and
   // the subsets marked for them multi_pass_count more times with multi_texture.

@@ -19,14 +19,6 @@ constexpr float kGrabSpeedCap = 2.5f, kGrabSpeedFast = 3.5f;
 constexpr int kFirstGroupKeyGroups = 5;  // F1 .. F5
 constexpr int kKeypadScenes = 5;         // keypad 0 .. 4
 
-void SelectScene(ViewerContext& context, int group, int index) {
-  ViewerState& s = context.State;
-  s.SceneGroup = group;
-  s.SceneIndex = index;
-  s.SceneId = group * 10 + index;
-  LoadScene(context, s.SceneId);
-}
-
 }  // namespace
 
 void Panel1MouseDown(ViewerContext& context) {
@@ -87,6 +79,14 @@ void FormMouseWheelUp(ViewerContext& context) {
   s.Dist = s.Dist - kWheelStep;
   if (!(s.Dist >= kMinDist)) s.Dist = kMinDist;
   UpdateCamera(context);
+}
+
+void SelectScene(ViewerContext& context, int group, int index) {
+  ViewerState& s = context.State;
+  s.SceneGroup = group;
+  s.SceneIndex = index;
+  s.SceneId = group * 10 + index;
+  LoadScene(context, s.SceneId);
 }
 
 void FormKeyUp(ViewerContext& context, ui::KeyCode key) {

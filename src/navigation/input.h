@@ -11,3 +11,5 @@ void Panel1MouseUp(ViewerContext& context);
 void FormMouseWheelDown(ViewerContext& context);
 void FormMouseWheelUp(ViewerContext& context);
 void FormKeyUp(ViewerContext& context, ui::KeyCode key);
+// Loads scene index of group, as its key does: the group, index and scene number are stored first.
+void SelectScene(ViewerContext& context, int group, int index);

@@ -25,6 +25,8 @@ void ReplaceMesh(std::unique_ptr<MyXOBJ>& mesh, gfx::Device* device, const std::
 bool LoadScene(ViewerContext& context, int scene_id) {
   ViewerState& s = context.State;
   MainWindowParts& window = context.Window;
+  // Each folder is listed once for the whole load, however many names the scene gets wrong.
+  const os::ListingScope listings;
   const SceneFolder folder(os::GetCurrentDir(), scene_id);
   if (!os::FileExists(folder.Path("model.x"))) {
     window.StatusBar.Panels[3].Text = "Scene:NULL";

@@ -2,14 +2,12 @@
 
 #include <string>
 
+#include "environment/view_volume.h"
 #include "state/viewer_context.h"
 #include "navigation/scene_loader.h"
 #include "formats/texture/texture_loader.h"
 
 namespace {
-
-constexpr float kFieldOfView = 0.52359867f;
-constexpr float kNearPlane = 0.1f, kFarPlane = 100.0f;
 
 void SetupLight(ViewerState& s) {
   s.Light = gfx::Light{};

@@ -11,6 +11,7 @@ namespace {
 Platform MakePlatform(os::Clock* clock, const HeadlessOptions& options) {
   Platform p;
   p.Clock = clock;
+  p.RecentFoldersFile = options.RecentFoldersFile;
   const bool opengl = options.OpenGL;
   p.CreateDriver = options.CreateDriver ? options.CreateDriver
                                         : [opengl](unsigned v) {
@@ -36,43 +37,59 @@ bool Reachable(const std::vector<ui::MenuItem*>& items, const std::string& name,
 }  // namespace
 
 HeadlessSession::HeadlessSession(HeadlessOptions options)
-    : clock_(options.ClockStart), ms_per_pass_(options.MsPerPass), viewer_(MakePlatform(&clock_, options)) {
-  ui::Application& app = viewer_.Application;
-  app.ShowErrorHook = [this](const std::string& text) { errors_.push_back(text); };
+    : clock_(options.ClockStart), ms_per_pass_(options.MsPerPass), host_(MakePlatform(&clock_, options)) {
+  host_.SetOnCreated([this](Viewer& viewer) { InstallHooks(viewer.Application); });
+}
+
+void HeadlessSession::InstallHooks(ui::Application& app) {
+  app.ShowDetailedErrorHook = [this](const std::string& text, const std::string& detail) {
+    errors_.push_back(text);
+    error_details_.push_back(detail);
+  };
   app.MessageBoxHook = [this](const std::string& text, const std::string& caption, unsigned) {
     message_boxes_.push_back({caption, text});
     return 1;
   };
   app.ShellOpenHook = [this](const std::string& file) { shell_opened_.push_back(file); };
+  app.ChooseFolderHook = [this](const std::string&) { return chosen_folder_; };
   // The headless window has no frame: its outer edges are the client area's, so the screen position
   // is the panel position moved by the window's place.
   app.CursorPosHook = [this] {
-    const TForm1* form = viewer_.Form1.get();
+    const TForm1* form = host_.Current().Form1.get();
     return form ? ui::Point{form->Left + cursor_.X, form->Top + cursor_.Y} : cursor_;
   };
 }
 
-void HeadlessSession::Start() { viewer_.Start(); }
+void HeadlessSession::Start() { host_.Start(); }
 
-bool HeadlessSession::Closed() const { return !viewer_.Form1 || viewer_.Form1->Closed(); }
+ViewerHost::OpenResult HeadlessSession::OpenFolder(const std::string& folder) { return host_.Open(folder); }
+
+void HeadlessSession::Deliver(const std::function<void()>& handler) {
+  host_.Current().Dispatch(handler);
+  // A handler that asked for another start folder has returned: the restart happens now.
+  host_.OpenPending();
+}
+
+bool HeadlessSession::Closed() const { return !host_.Current().Form1 || host_.Current().Form1->Closed(); }
 
 void HeadlessSession::Idle(int passes) {
   for (int i = 0; i < passes && !Closed(); ++i) {
     clock_.Advance(ms_per_pass_);
-    viewer_.Idle();
+    host_.Current().Idle();
+    host_.OpenPending();
   }
 }
 
 void HeadlessSession::KeyUp(ui::KeyCode key, ui::ShiftState shift) {
   if (Closed()) return;
   TForm1& form = Form();
-  if (form.OnKeyUp) viewer_.Dispatch([&] { form.OnKeyUp(&form, key, shift); });
+  if (form.OnKeyUp) Deliver([&] { form.OnKeyUp(&form, key, shift); });
 }
 
 bool HeadlessSession::ShortCut(ui::ShortCut shortcut) {
   if (Closed()) return false;
   bool handled = false;
-  viewer_.Dispatch([&] { handled = Form().MainMenu1.DispatchShortCut(shortcut); });
+  Deliver([&] { handled = Form().MainMenu1.DispatchShortCut(shortcut); });
   return handled;
 }
 
@@ -80,17 +97,17 @@ bool HeadlessSession::ClickMenu(const std::string& name) {
   if (Closed()) return false;
   ui::MenuItem* item = nullptr;
   if (!Reachable(Form().MainMenu1.Items, name, item)) return false;
-  viewer_.Dispatch([&] { item->Click(); });
+  Deliver([&] { item->Click(); });
   return true;
 }
 
 void HeadlessSession::TimerTicks(int ticks) {
-  for (int i = 0; i < ticks && !Closed(); ++i) viewer_.Dispatch([&] { Form().Timer1.Tick(); });
+  for (int i = 0; i < ticks && !Closed(); ++i) Deliver([&] { Form().Timer1.Tick(); });
 }
 
 template <class T>
 T* HeadlessSession::EditorControl(const std::string& name) const {
-  const TForm2* editor = viewer_.Form2.get();
+  const TForm2* editor = host_.Current().Form2.get();
   if (Closed() || editor == nullptr || !editor->Visible) return nullptr;
   return editor->Find<T>(name);
 }
@@ -113,7 +130,7 @@ bool HeadlessSession::EditCell(const std::string& grid, int col, int row, const 
 bool HeadlessSession::ClickButton(const std::string& name) {
   ui::Button* button = EditorControl<ui::Button>(name);
   if (button == nullptr || !button->Enabled) return false;
-  if (button->OnClick) viewer_.Dispatch([&] { button->OnClick(button); });
+  if (button->OnClick) Deliver([&] { button->OnClick(button); });
   return true;
 }
 
@@ -121,7 +138,7 @@ void HeadlessSession::PanelEvent(int x, int y, const std::function<void(ui::Pane
   cursor_ = {x, y};  // every mouse event moves the cursor there, also one nobody handles
   if (Closed()) return;
   ui::Panel& panel = Form().Panel1;
-  viewer_.Dispatch([&] { deliver(panel); });
+  Deliver([&] { deliver(panel); });
 }
 
 void HeadlessSession::MouseDown(ui::MouseButton button, int x, int y, ui::ShiftState shift) {
@@ -147,11 +164,12 @@ void HeadlessSession::Wheel(bool up) {
   TForm1& form = Form();
   ui::WheelEvent& handler = up ? form.OnMouseWheelUp : form.OnMouseWheelDown;
   bool handled = false;
-  if (handler) viewer_.Dispatch([&] { handler(&form, 0, cursor_.X, cursor_.Y, handled); });
+  if (handler) Deliver([&] { handler(&form, 0, cursor_.X, cursor_.Y, handled); });
 }
 
 gfx::Image HeadlessSession::LastFrame() const {
-  if (viewer_.Form1 && viewer_.Form1->Panel1Window.Presents > 0) return viewer_.Form1->Panel1Window.Frame;
+  const TForm1* form = host_.Current().Form1.get();
+  if (form && form->Panel1Window.Presents > 0) return form->Panel1Window.Frame;
   return gfx::Image(640, 480, 0xFF000000u);
 }
 

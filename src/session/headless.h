@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/viewer.h"
+#include "app/viewer_host.h"
 #include "platform/gfx/image.h"
 #include "platform/os/clock.h"
 #include "platform/ui/application.h"
@@ -25,6 +26,8 @@ struct HeadlessOptions {
   // Whether the system's driver may make the OpenGL device (tries 1 and 2 of the set-up); without
   // it only the reference device is made.
   bool OpenGL = false;
+  // The file that keeps the recent start folders; empty: none is kept.
+  std::string RecentFoldersFile;
   // Creates the device driver; empty for the system's own.
   std::function<std::unique_ptr<gfx::Driver>(unsigned)> CreateDriver;
 };
@@ -35,6 +38,8 @@ class HeadlessSession {
 
   // Starts the viewer in the current directory, as korvel-view does.
   void Start();
+  // Restarts the viewer in another start folder, as File > Open Folder... does.
+  ViewerHost::OpenResult OpenFolder(const std::string& folder);
   // N idle passes; the clock advances before each.
   void Idle(int passes);
   void SetMsPerPass(std::uint32_t ms) { ms_per_pass_ = ms; }
@@ -52,19 +57,25 @@ class HeadlessSession {
   bool EditCell(const std::string& grid, int col, int row, const std::string& text);
   bool ClickButton(const std::string& name);
   void MoveCursor(int x, int y) { cursor_ = {x, y}; }
+  // What the person picks when the viewer asks for a folder (File > Open Folder...); empty: cancel.
+  void SetChosenFolder(std::string path) { chosen_folder_ = std::move(path); }
   void MouseDown(ui::MouseButton button, int x, int y, ui::ShiftState shift);
   void MouseMove(int x, int y, ui::ShiftState shift);
   void MouseUp(ui::MouseButton button, int x, int y, ui::ShiftState shift);
   void Wheel(bool up);
 
-  Viewer& GetViewer() { return viewer_; }
-  TForm1& Form() { return *viewer_.Form1; }
+  // The running viewer; a restart replaces it.
+  Viewer& GetViewer() { return host_.Current(); }
+  TForm1& Form() { return *host_.Current().Form1; }
+  ViewerHost& Host() { return host_; }
   bool Closed() const;
   os::ManualClock& Clock() { return clock_; }
   // The last presented frame; a 640 x 480 black picture before the first.
   gfx::Image LastFrame() const;
 
   const std::vector<std::string>& Errors() const { return errors_; }
+  // Beside each of Errors, the reason it carried (file, line, field, what to do); empty for none.
+  const std::vector<std::string>& ErrorDetails() const { return error_details_; }
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return message_boxes_; }
   const std::vector<std::string>& ShellOpened() const { return shell_opened_; }
 
@@ -74,12 +85,17 @@ class HeadlessSession {
   T* EditorControl(const std::string& name) const;
   // Moves the cursor to (x, y) and hands the rendering panel to deliver, as one event.
   void PanelEvent(int x, int y, const std::function<void(ui::Panel&)>& deliver);
+  // Runs an event handler of the running viewer, then a restart it asked for.
+  void Deliver(const std::function<void()>& handler);
+  void InstallHooks(ui::Application& app);
 
   os::ManualClock clock_;
   std::uint32_t ms_per_pass_;
-  Viewer viewer_;
+  ViewerHost host_;
   ui::Point cursor_{0, 0};
+  std::string chosen_folder_;
   std::vector<std::string> errors_;
+  std::vector<std::string> error_details_;
   std::vector<MessageBoxRecord> message_boxes_;
   std::vector<std::string> shell_opened_;
 };

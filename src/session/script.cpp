@@ -56,6 +56,7 @@ class LineParser {
         {"menu", K::Menu},   {"cursor", K::Cursor}, {"down", K::Down},   {"move", K::Move},
         {"up", K::Up},       {"wheel", K::Wheel}, {"timer", K::Timer},   {"edit", K::Edit},
         {"cell", K::Cell},   {"click", K::Click}, {"shot", K::Shot},     {"state", K::State},
+        {"open", K::Open},
     };
     const auto verb = kVerbs.find(words_[0]);
     if (verb == kVerbs.end()) return Fail(error, "unknown command '" + std::string(words_[0]) + "'");
@@ -95,6 +96,10 @@ class LineParser {
         if (words_.size() < 4 || !Point(2, c)) return Fail(error, "expects GRID COLUMN ROW and the text");
         c.Name = std::string(words_[1]);
         c.Text = RestAfter(4);
+        return c;
+      case K::Open:
+        if (words_.size() < 2) return Fail(error, "expects a folder");
+        c.Name = RestAfter(1);
         return c;
       case K::Menu:
       case K::Click:

@@ -10,13 +10,13 @@
 namespace session {
 
 struct ScriptCommand {
-  enum class Kind { Idle, Clock, Key, Shortcut, Menu, Cursor, Down, Move, Up, Wheel, Timer, Edit, Cell, Click, Shot, State };
+  enum class Kind { Idle, Clock, Key, Shortcut, Menu, Cursor, Down, Move, Up, Wheel, Timer, Edit, Cell, Click, Shot, State, Open };
   Kind What = Kind::Idle;
   int Line = 0;                  // 1-based line of the script
   long long Count = 0;           // idle N, timer N, clock MS
   ui::KeyCode Key = 0;           // key
   ui::ShortCut Shortcut = 0;     // shortcut
-  std::string Name;              // menu entry, edit field, grid, button, or the file of shot / state
+  std::string Name;              // menu entry, edit field, grid, button, the file of shot / state, or the folder of open
   std::string Text;              // edit, cell: the rest of the line, blanks around it removed
   int X = 0, Y = 0;              // cursor, down, move, up; the column and row of cell
   ui::MouseButton Button = ui::MouseButton::Left;

@@ -12,10 +12,19 @@ namespace session {
 
 namespace {
 
-bool WriteText(const std::string& path, const std::string& text, std::ostream& err) {
-  if (os::WriteWholeFile(path, text)) return true;
-  err << "korvel render: cannot write " << path << "\n";
+// A link planted where the run writes (the folder it runs in may be a stranger's) is not written
+// through unless the user asks for it.
+bool ReportWrite(bool written, const std::string& path, os::LastLink link, std::ostream& err) {
+  if (written) return true;
+  if (link == os::LastLink::kRefuse && os::IsLink(path))
+    err << "korvel render: " << path << " is a link; nothing written through it (--force does)\n";
+  else
+    err << "korvel render: cannot write " << path << "\n";
   return false;
+}
+
+bool WriteText(const std::string& path, const std::string& text, os::LastLink link, std::ostream& err) {
+  return ReportWrite(os::WriteWholeFile(path, text, link), path, link, err);
 }
 
 const char* ControlKind(const ScriptCommand& c) {
@@ -34,7 +43,8 @@ bool EditorHas(HeadlessSession& session, const ScriptCommand& c) {
   return grid != nullptr && c.X >= 0 && c.Y >= 0 && c.X < grid->ColCount() && c.Y < grid->RowCount();
 }
 
-bool RunCommand(HeadlessSession& session, const ScriptCommand& c, const std::string& out_dir, std::ostream& err) {
+bool RunCommand(HeadlessSession& session, const ScriptCommand& c, const std::string& out_dir, os::LastLink link,
+                std::ostream& err) {
   using K = ScriptCommand::Kind;
   switch (c.What) {
     case K::Idle: session.Idle(static_cast<int>(c.Count)); break;
@@ -69,8 +79,13 @@ bool RunCommand(HeadlessSession& session, const ScriptCommand& c, const std::str
       }
       break;
     }
-    case K::Shot: return WriteShot(session, PathInDir(out_dir, c.Name), err);
-    case K::State: return WriteText(PathInDir(out_dir, c.Name), StateJson(session), err);
+    case K::Shot: return WriteShot(session, PathInDir(out_dir, c.Name), link, err);
+    case K::State: return WriteText(PathInDir(out_dir, c.Name), StateJson(session), link, err);
+    case K::Open: {
+      const ViewerHost::OpenResult opened = session.OpenFolder(PathInDir(out_dir, c.Name));
+      if (!opened.Opened) err << "korvel render: line " << c.Line << ": " << opened.Reason << "\n";
+      return opened.Opened;
+    }
   }
   return true;
 }
@@ -82,17 +97,15 @@ std::string PathInDir(const std::string& dir, const std::string& path) {
   return dir + "/" + path;
 }
 
-bool WriteShot(HeadlessSession& session, const std::string& path, std::ostream& err) {
-  if (gfx::WritePng(session.LastFrame(), path)) return true;
-  err << "korvel render: cannot write " << path << "\n";
-  return false;
+bool WriteShot(HeadlessSession& session, const std::string& path, os::LastLink link, std::ostream& err) {
+  return ReportWrite(gfx::WritePng(session.LastFrame(), path, link), path, link, err);
 }
 
 bool RunScript(HeadlessSession& session, const std::vector<ScriptCommand>& commands, const std::string& out_dir,
-               std::ostream& err) {
+               os::LastLink link, std::ostream& err) {
   bool ok = true;
   for (const ScriptCommand& command : commands)
-    if (!RunCommand(session, command, out_dir, err)) ok = false;
+    if (!RunCommand(session, command, out_dir, link, err)) ok = false;
   return ok;
 }
 

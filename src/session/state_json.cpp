@@ -178,6 +178,8 @@ std::string StateJson(HeadlessSession& session) {
   w.Key("Panel2Visible").Bool(form.Panel2.Visible);
   w.Key("OptionMenuVisible").Bool(form.OptionMenu.Visible);
   w.Key("OptionMenuEnabled").Bool(form.OptionMenu.Enabled);
+  w.Key("Caption").String(form.Caption);
+  w.Key("Notice").String(form.NoticeLabel.Visible ? form.NoticeLabel.Caption : std::string());
   w.Key("Checked").BeginObject();
   CheckMarks(w, form.MainMenu1.Items);
   w.EndObject();
@@ -197,6 +199,7 @@ std::string StateJson(HeadlessSession& session) {
   }
   w.EndArray();
   Strings(w, "Errors", session.Errors());
+  Strings(w, "ErrorDetails", session.ErrorDetails());
   w.Key("MessageBoxes").BeginArray();
   for (const MessageBoxRecord& box : session.MessageBoxes()) {
     w.BeginObject();

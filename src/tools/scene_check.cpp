@@ -1,6 +1,7 @@
 #include "tools/scene_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,6 +20,8 @@
 #include "platform/ui/convert.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/format.h"
+#include "tools/texture_hint.h"
+#include "tools/view_fit.h"
 
 namespace {
 
@@ -35,6 +38,7 @@ class SceneChecker {
     CheckEnvIni();
     const bool tables = CheckTables();
     auto model = LoadMesh("model.x");
+    if (model) CheckSize(*model);
     LoadMesh("bg.x");
     if (tables && model) CheckMotions(*model);
     return lines_;
@@ -76,11 +80,29 @@ class SceneChecker {
     }
     if (mesh->NumMaterials == 0) Report(file, "has no materials (draws nothing)");
     // The viewer draws such a material untextured and says nothing; the decoder's reason is kept here.
-    for (const formats::FileError& error : mesh->TextureErrors)
-      Report(file, "texture '" + os::SystemToUtf8(error.File) + "' cannot be loaded: " + error.What + " (drawn untextured)");
+    for (const formats::FileError& error : mesh->TextureErrors) {
+      std::string line = "texture '" + os::SystemToUtf8(error.File) + "' cannot be loaded: " + error.What + " (drawn untextured)";
+      if (!os::FileExists(folder_.BaseDir() + "\\" + error.File)) {
+        if (const auto hint = TextureHint(folder_.BaseDir(), folder_.Name(), error.File)) line += "; " + *hint;
+      }
+      Report(file, line);
+    }
+    for (const formats::FileError& warning : mesh->TextureWarnings)
+      Report(file, "texture '" + os::SystemToUtf8(warning.File) + "' is damaged: " + warning.What + " (drawn as the decoder read it)");
     return mesh;
   }
 
+
+  // Only the model: the background is meant to surround the camera.
+  void CheckSize(const MyXOBJ& model) {
+    std::vector<gfx::Vec3> positions(model.NumVertices);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      gfx::MeshVertex v;
+      std::memcpy(&v, model.VertexBuffer->Data() + i * sizeof v, sizeof v);
+      positions[i] = v.Position;
+    }
+    if (const auto problem = ModelTooLarge(positions, {env_.LX, env_.LY, env_.LZ}, env_.Dist)) Report("model.x", *problem);
+  }
 
   void CheckMotions(const MyXOBJ& model) {
     std::set<int> reachable;
@@ -141,5 +163,6 @@ std::vector<int> SceneFolderNumbers(const std::string& base_dir) {
 }
 
 std::vector<std::string> CheckScene(gfx::Device& device, const std::string& base_dir, int scene_id) {
+  const os::ListingScope listings;
   return SceneChecker(device, base_dir, scene_id).Run();
 }

@@ -5,6 +5,7 @@
 
 #include "frontends/cli/cli.h"
 #include "formats/texture/dds_writer.h"
+#include "gfx/texture_builders.h"
 #include "mesh/mesh_fixture.h"
 #include "formats/xfile/xfile_writer.h"
 #include "support/scene_files.h"
@@ -100,6 +101,22 @@ TEST(CliCheck, EachProblemGetsALineNamingItsFile) {
          r.Write("dir10/bg.x", xfile::WriteTextXFile(m));
        },
        "bg.x: texture 'dir10\\skin.dds' cannot be loaded"},
+      {"mesh without materials",
+       [](const test::TempDir& r) {
+         xfile::XMesh m = test::FanMesh(5, 3);
+         m.Materials.clear();
+         r.Write("dir10/bg.x", xfile::WriteTextXFile(m));
+       },
+       "bg.x: has no materials (draws nothing)"},
+      {"model in centimetres",
+       [](const test::TempDir& r) {
+         xfile::XMesh m = test::FanMesh(5, 3);
+         for (xfile::XVertex& v : m.Vertices)
+           for (float& c : v.Position) c *= 100.0f;
+         r.Write("dir10/model.x", xfile::WriteTextXFile(m));
+       },
+       "model.x: is 100 units across; the starting view shows 1.61 at the point it looks at (Dist 3) and nothing "
+       "past 100 from the eye, which parts of it pass as the camera turns: scaled to about 1.61 units across it fits"},
   };
   for (const Case& c : cases) {
     test::TempDir root;
@@ -143,6 +160,71 @@ TEST(CliCheck, ATextureProblemGivesTheDecodersReason) {
                              c.reason + " (drawn untextured)\n";
     EXPECT_NE(text.find(line), std::string::npos) << line << text;
   }
+}
+
+// A model the reader refuses: the line names the file once, in one form, then the place and reason.
+TEST(CliCheck, AnUnreadableModelIsNamedOnceWithThePlaceInIt) {
+  test::TempDir root;
+  WriteSoundScene(root);
+  root.Write("dir10/model.x", "xof 0303txt 0032\nMesh {\n 3;\n oops\n");
+  const auto [code, text] = Check(root.Path());
+  EXPECT_EQ(code, 1) << text;
+  const std::size_t at = text.find("/dir10/model.x: cannot be loaded: line 3: ");
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::string line = text.substr(at, text.find('\n', at) - at);
+  EXPECT_EQ(line.find("model.x", 20), std::string::npos) << line;
+  EXPECT_EQ(line.find('\\'), std::string::npos) << line;
+
+  std::ostringstream out, err;
+  EXPECT_EQ(cli::Run({"info", root / "dir10/model.x"}, out, err), 1);
+  EXPECT_EQ(err.str().rfind("korvel info: " + root / "dir10/model.x" + ": line 3: ", 0), 0u) << err.str();
+  EXPECT_EQ(err.str().find("model.x", 30 + root.Path().size()), std::string::npos) << err.str();
+}
+
+// Folders copied from real files: the texture lies beside the model, or under another name. The line
+// says which move or rename makes it load.
+TEST(CliCheck, ATextureElsewhereGetsTheMoveOrRenameThatFixesIt) {
+  const std::string dds = gfx::EncodeDds(gfx::Image(4, 4, 0xFF808080));
+  struct Case {
+    const char* texture;  // the name as model.x stores it
+    const char* file;     // where the file lies, below the start folder
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"skin.dds", "dir10/skin.dds", "dir10/skin.dds lies beside the model: move it to skin.dds (the viewer looks there)"},
+      {"dir10\\skin.bmp", "dir10/skin.dds", "dir10/skin.dds is there instead: rename it to dir10/skin.bmp"},
+      {"tex\\skin.tga", "dir10/Skin.dds", "dir10/Skin.dds is there instead: move it to tex/skin.tga"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir root;
+    WriteSoundScene(root);
+    xfile::XMesh m = test::FanMesh(5, 3);
+    m.Materials[0].TextureFileName = c.texture;
+    root.Write("dir10/model.x", xfile::WriteTextXFile(m));
+    root.Write(c.file, dds);
+    const auto [code, text] = Check(root.Path());
+    EXPECT_EQ(code, 1) << text;
+    const std::string line = std::string("texture '") + c.texture + "' cannot be loaded: cannot read the file (drawn untextured); " + c.hint + "\n";
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  }
+}
+
+// A texture the viewer shows although its file is damaged is named with libjpeg's warning.
+TEST(CliCheck, ADamagedTextureThatStillDecodesGivesTheDecodersWarning) {
+  test::TempDir root;
+  WriteSoundScene(root);
+  xfile::XMesh m = test::FanMesh(5, 3);
+  m.Materials[0].TextureFileName = "dir10\\skin.jpg";
+  root.Write("dir10/model.x", xfile::WriteTextXFile(m));
+  std::string jpeg = test::kProgressiveJpeg;
+  jpeg.insert(jpeg.find("\xFF\xDA"), "\x01\x02");
+  root.Write("dir10/skin.jpg", jpeg);
+  const auto [code, text] = Check(root.Path());
+  EXPECT_EQ(code, 1) << text;
+  EXPECT_NE(text.find("/dir10/model.x: texture 'dir10\\skin.jpg' is damaged: Corrupt JPEG data: 2 extraneous bytes "
+                      "before marker 0xda (drawn as the decoder read it)\n"),
+            std::string::npos)
+      << text;
 }
 
 // Without scene numbers every folder named as a scene is checked, in number order; other folders and

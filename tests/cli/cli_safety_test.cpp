@@ -100,4 +100,60 @@ TEST(CliRender, RefusesAnOutputThatIsNotPng) {
   }
 }
 
+// A link planted where a run writes its outputs (the folder may be a stranger's) is not written
+// through: --out, a script's shot and its state are refused and the link's target is untouched;
+// --force asks for the link to be followed.
+TEST(CliRender, WritesNoOutputThroughALinkUnlessForced) {
+  const test::TempDir dir;
+  dir.Write("home/notes.txt", "mine");
+  dir.Write("script.txt", "idle 1\nshot shot.png\nstate state.json\n");
+  for (const char* name : {"out.png", "shot.png", "state.json"})
+    std::filesystem::create_symlink(dir / "home/notes.txt", dir / name);
+  test::CurrentDirScope cwd(dir.Path());
+  const std::vector<std::string> args = {"render", "--root", test::SmallDemoRoot(), "--script", "script.txt",
+                                         "--out", "out.png"};
+  const Result refused = Korvel(args);
+  EXPECT_EQ(refused.code, 1);
+  for (const char* name : {"out.png", "shot.png", "state.json"})
+    EXPECT_NE(refused.err.find(dir / name + " is a link; nothing written through it"), std::string::npos)
+        << name << ": " << refused.err;
+  EXPECT_EQ(dir.Read("home/notes.txt"), "mine");
+
+  std::vector<std::string> forced = args;
+  forced.push_back("--force");
+  const Result r = Korvel(forced);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(dir.Read("home/notes.txt"), "mine");
+}
+
+// Names come from strangers: whatever a verb prints, a control character in a name shows as an
+// escape and never reaches the terminal.
+TEST(CliOutput, EscapesControlCharactersInPrintedNames) {
+  const test::TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    const char* shown;  // how the name's control characters are printed
+  } cases[] = {
+      {{"info", dir / "title\x1b]0;owned\x07.x"}, "title\\x1b]0;owned\\x07.x"},
+      {{"check", "--root", dir / "red\x1b[31m\r\x7f"}, "red\\x1b[31m\\x0d\\x7f"},
+      {{"export", "--root", dir / "csi\xc2\x9b" "2J", "10"}, "csi\\u009b2J"},
+      {{"import", dir / "\x1b[2Jm.gltf", "--root", dir.Path(), "--scene", "10"}, "\\x1b[2Jm.gltf"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Korvel(c.args);
+    SCOPED_TRACE(c.args[0]);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    for (const std::string& text : {r.out, r.err})
+      for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        EXPECT_TRUE(byte >= 0x20 ? byte != 0x7F : byte == '\n') << static_cast<int>(byte);
+      }
+    EXPECT_EQ(r.err.find("\xc2\x9b"), std::string::npos);
+  }
+  // Text that only looks like a C1 lead byte passes as it is.
+  const Result accented = Korvel({"info", dir / "caf\xc3\xa9\xc2\xa0.x"});
+  EXPECT_NE(accented.err.find("caf\xc3\xa9\xc2\xa0.x"), std::string::npos) << accented.err;
+}
+
 }  // namespace

@@ -97,8 +97,8 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
 }
 
 // What a person does with a folder they were sent: starts the viewer in it, tours the scenes (the
-// key-shape export included), opens the editor on the first scene and saves, and exports the key
-// shapes with korvel. Gives every error shown and the export's output.
+// key-shape export included), opens the editor on the first scene and saves, exports the key shapes
+// and checks the scenes with korvel. Gives every error shown and what korvel printed.
 std::string UseTheFolder(const std::string& root) {
   test::CurrentDirScope cwd(root);
   std::string said;
@@ -114,6 +114,7 @@ std::string UseTheFolder(const std::string& root) {
   }
   std::ostringstream out, err;
   cli::Run({"export", "10"}, out, err);
+  cli::Run({"check"}, out, err);
   return said + out.str() + err.str();
 }
 
@@ -142,6 +143,8 @@ TEST(HostileFolders, NothingOutsideChangesAndMemoryAndTimeStayBounded) {
     for (const auto& entry : std::filesystem::directory_iterator(base.Path())) beside.push_back(entry.path().filename().string());
     std::sort(beside.begin(), beside.end());
     EXPECT_EQ(beside, (std::vector<std::string>{"downloaded", "home"}));
+    // Nothing read through a link out of the folder is ever quoted.
+    EXPECT_EQ(run.Output.find("alias ll="), std::string::npos) << run.Output;
     if (!attack.ExpectedError.empty()) {
       EXPECT_NE(run.Output.find(attack.ExpectedError), std::string::npos) << run.Output;
     }

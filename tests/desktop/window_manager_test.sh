@@ -4,36 +4,7 @@
 # offers although the window has no close box, ends the viewer as File > Close does, with exit code 0. Skipped (77) without the tools.
 set -uo pipefail
 viewer=$1
-for tool in Xvfb openbox xdotool xwininfo; do
-  command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-display=:$((200 + RANDOM % 600))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xwininfo -root > /dev/null 2>&1 && break; sleep 0.1; done
-openbox --sm-disable > "$work/openbox.log" 2>&1 &
-pids+=($!)
-# Up once it announces itself on the root window (on a busy machine that takes a while).
-wm_ready() {
-  if command -v xprop > /dev/null; then
-    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'
-  else
-    xwininfo -root -children 2> /dev/null | grep -q openbox
-  fi
-}
-for _ in $(seq 200); do wm_ready && break; sleep 0.1; done
-sleep 0.5
-
+source "$(dirname "$0")/x_session.sh"
 cd "$work" || exit 1
 
 # One run of the viewer with the given environment settings; its findings go to stdout, failures set

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "frontends/cli/cli.h"
+#include "platform/os/write_faults.h"
 #include "session/headless.h"
 #include "session/script.h"
 #include "support/child_process.h"
@@ -112,22 +114,25 @@ TEST_F(Editor, ShiftJisLabelsShowAsJapaneseAndGoBackByteIdentical) {
   EXPECT_EQ(e.Grid1.Cell(0, 0), "動き");
   EXPECT_EQ(e.Grid1.Cell(1, 0), "歩く");
 
-  ASSERT_TRUE(session.EditCell("Grid1", 3, 5, "走る"));  // an edited cell is written in Shift-JIS
+  // Only number cells can be edited (the labels are the fixed row and column), and words are refused
+  // there; the labels around an edited cell go back byte for byte.
+  ASSERT_TRUE(session.EditCell("Grid1", 3, 5, "42"));
   Save();
-  lines[3 * 18 + 5] = "\x91\x96\x82\xe9";
+  lines[3 * 18 + 5] = "42";
   EXPECT_EQ(Read("motion.txt"), test::CrLf(lines));
 }
 
-TEST_F(Editor, AnEmptiedSelectCellIsSavedEmptyAndStopsTheNextLoad) {
+// An emptied selection cell would stop the scene's next load: Save refuses it with the error that
+// load would show, and writes nothing.
+TEST_F(Editor, AnEmptiedSelectCellIsRefusedBeforeItCanStopTheNextLoad) {
+  const std::string select = Read("marray.txt");
   ASSERT_TRUE(session.EditCell("Grid2", 1, 2, ""));
   Save();
-  std::vector<std::string> select = test::SelectLines();
-  select[6] = "";
-  EXPECT_EQ(Read("marray.txt"), test::CrLf(select));
-
-  session.ShortCut(ui::CtrlKey('L'));
   ASSERT_EQ(session.Errors().size(), 1u);
   EXPECT_EQ(session.Errors()[0], "'' は整数ではありません");
+  EXPECT_EQ(Read("marray.txt"), select);
+  session.ShortCut(ui::CtrlKey('L'));
+  EXPECT_EQ(session.Errors().size(), 1u);
 }
 
 TEST_F(Editor, AFieldThatIsNoNumberStopsTheSaveBeforeAnyFileIsWritten) {
@@ -147,16 +152,16 @@ TEST_F(Editor, AFieldThatIsNoNumberStopsTheSaveBeforeAnyFileIsWritten) {
 }
 
 TEST_F(Editor, ASaveThatFailsMidwayLeavesEveryFileWhole) {
-  const std::string select = Read("marray.txt");
+  const std::string env = Read("env.ini"), select = Read("marray.txt");
   std::filesystem::remove(root / "dir10/motion.txt");
   std::filesystem::create_directory(root / "dir10/motion.txt");  // cannot be replaced by a file
   session.EditText("LX", "7");
   Save();
   ASSERT_EQ(session.Errors().size(), 1u);
   EXPECT_EQ(session.Errors()[0], "ファイル " + root.Path() + "/dir10/motion.txt を作成できません");
-  // env.ini went first and is whole and new; marray.txt was never reached; no temporary file is left.
-  EXPECT_NE(Read("env.ini").find("\r\nLX=7\r\n"), std::string::npos);
-  EXPECT_TRUE(Read("env.ini").ends_with("[Other]\r\nLX=99\r\n"));
+  // The three files go in place together or not at all: env.ini is unchanged too; no temporary file
+  // is left.
+  EXPECT_EQ(Read("env.ini"), env);
   EXPECT_TRUE(std::filesystem::is_directory(root / "dir10/motion.txt"));
   EXPECT_EQ(Read("marray.txt"), select);
   int entries = 0;
@@ -165,6 +170,47 @@ TEST_F(Editor, ASaveThatFailsMidwayLeavesEveryFileWhole) {
     ++entries;
   }
   EXPECT_EQ(entries, 4);  // env.ini, motion.txt, marray.txt, model.x and nothing else
+}
+
+// Makes the n-th write step from now fail, and counts the steps asked for.
+class FailStep {
+ public:
+  explicit FailStep(int n) {
+    os::SetWriteFaultHook([this, n](os::WriteStep, std::string_view) { return steps_++ != n; });
+  }
+  ~FailStep() { os::SetWriteFaultHook({}); }
+  int Steps() const { return steps_; }
+
+ private:
+  int steps_ = 0;
+};
+
+TEST_F(Editor, ASaveFailingAtAnyStepLeavesAllThreeFilesAsTheyWere) {
+  const std::string env = Read("env.ini"), motions = Read("motion.txt"), select = Read("marray.txt");
+  session.EditText("LX", "7");
+  session.EditCell("Grid1", 3, 4, "changed");
+  session.EditCell("Grid2", 1, 2, "3");
+  int failures = 0;
+  for (;; ++failures) {
+    int steps = 0;
+    {
+      FailStep fail(failures);
+      Save();
+      steps = fail.Steps();
+    }
+    if (steps <= failures) break;  // no step failed: the save went through
+    ASSERT_EQ(session.Errors().size(), static_cast<size_t>(failures) + 1) << "step " << failures;
+    EXPECT_EQ(Read("env.ini"), env) << "step " << failures;
+    EXPECT_EQ(Read("motion.txt"), motions) << "step " << failures;
+    EXPECT_EQ(Read("marray.txt"), select) << "step " << failures;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "dir10"), {}), 4) << "step " << failures;
+  }
+  // Each of the three files is made, written, synced and put in place.
+  EXPECT_EQ(failures, 12);
+  EXPECT_NE(Read("env.ini").find("\r\nLX=7\r\n"), std::string::npos);
+  EXPECT_NE(Read("motion.txt"), motions);
+  EXPECT_NE(Read("marray.txt"), select);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "dir10"), {}), 4);
 }
 
 TEST_F(Editor, ASaveNeverWritesOneScenesTablesIntoAnother) {

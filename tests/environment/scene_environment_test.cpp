@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "environment/scene_environment.h"
 #include "platform/ui/errors.h"
 #include "support/scene_files.h"
@@ -188,6 +191,49 @@ TEST_F(SceneEnvironmentRead, LinesPastTheTablesAreIgnored) {
   motion.push_back("garbage");
   root.Write("dir10/motion.txt", test::CrLf(motion));
   EXPECT_EQ(Read(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes entry point reads what the folder reader reads, and judges sizes and missing files alike.
+TEST_F(SceneEnvironmentRead, TheBytesOfTheFilesReadAsTheFilesDo) {
+  test::WriteScene(root, 10);
+  ASSERT_EQ(Read(), "");
+  SceneEnvironment from_bytes;
+  SceneTableBytes files{root.Read("dir10/env.ini"), root.Read("dir10/motion.txt"), root.Read("dir10/marray.txt")};
+  ASSERT_FALSE(ReadSceneEnvironmentBytes(from_bytes, files, root.Path(), "dir10").has_value());
+  EXPECT_EQ(from_bytes.LX, env.LX);
+  EXPECT_EQ(from_bytes.Dist, env.Dist);
+  EXPECT_EQ(from_bytes.MotionKeys, env.MotionKeys);
+  EXPECT_EQ(from_bytes.MotionRates, env.MotionRates);
+  EXPECT_EQ(from_bytes.MotionSelect, env.MotionSelect);
+
+  struct Case {
+    const char* name;
+    std::function<void(SceneTableBytes&)> change;
+    std::optional<std::string> refused;  // the file named in the error
+  };
+  const std::string too_large(kMaxSceneTextBytes + 1, ' ');
+  const Case cases[] = {
+      {"no env.ini", [](SceneTableBytes& b) { b.EnvIni.reset(); }, std::nullopt},
+      {"env.ini too large", [&](SceneTableBytes& b) { b.EnvIni = too_large; }, "env.ini"},
+      {"env.ini with NULs", [](SceneTableBytes& b) { b.EnvIni = std::string("[ENV]\0LX=1", 10); }, "env.ini"},
+      {"no motion.txt", [](SceneTableBytes& b) { b.Motion.reset(); }, "motion.txt"},
+      {"marray.txt too large", [&](SceneTableBytes& b) { b.Select = too_large; }, "marray.txt"},
+  };
+  for (const Case& c : cases) {
+    SceneTableBytes changed = files;
+    c.change(changed);
+    SceneEnvironment fresh;
+    const auto error = ReadSceneEnvironmentBytes(fresh, changed, root.Path(), "dir10");
+    ASSERT_EQ(error.has_value(), c.refused.has_value()) << c.name;
+    if (error) {
+      EXPECT_EQ(error->Problem, SceneTableProblem::CannotOpen) << c.name;
+      EXPECT_EQ(error->File, root.Path() + "\\dir10\\" + *c.refused) << c.name;
+    }
+  }
 }
 
 }  // namespace

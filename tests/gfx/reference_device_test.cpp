@@ -134,6 +134,16 @@ TEST(GfxReference, LitSphereHasAmbientDiffuseAndASpecularHighlight) {
   EXPECT_TRUE(test::MatchesGolden(image, "lit_sphere", 2, 8));
 }
 
+TEST(GfxReference, SpecularOfPowerZeroLightsOnlyTheSideTheLightReaches) {
+  const gfx::Image image = DrawScene("power_zero_specular");
+  // The far side: no ambient material, no diffuse, and no highlight either (it used to be grey).
+  EXPECT_EQ(test::Rgb(image, 64 - 28, 48 + 26), 0x000000u) << std::hex << test::Rgb(image, 36, 74);
+  // The lit side: the diffuse colour plus half-strength white from the light's specular.
+  const std::uint32_t lit = test::Rgb(image, 64 + 12, 48 - 12);
+  EXPECT_GT(lit & 0xFF, 0xB0u) << std::hex << lit;
+  EXPECT_GT(lit >> 16, 0x80u) << std::hex << lit;
+}
+
 TEST(GfxReference, TheNumberOfThreadsChangesNoPixel) {
   os::ThreadPool two(2), three(3), five(5);
   for (const test::DeviceScene& scene : test::DeviceScenes()) {

@@ -1,6 +1,7 @@
 #include "gfx/texture_builders.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -311,8 +312,10 @@ TgaSpec MappedTga() {
 std::string PngChunk(const char* type, const std::string& data) {
   std::string s;
   PutBe32(s, static_cast<std::uint32_t>(data.size()));
-  s += type + data;
-  PutBe32(s, 0);  // CRC, not checked by the decoder
+  const std::string checked = type + data;
+  s += checked;
+  PutBe32(s, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(checked.data()),
+                                              static_cast<uInt>(checked.size()))));
   return s;
 }
 
@@ -335,7 +338,10 @@ std::string StoredZlib(const std::string& bytes) {
   std::string s = Bytes({0x78, 0x01, 0x01});
   Put16(s, static_cast<std::uint32_t>(bytes.size()));
   Put16(s, static_cast<std::uint32_t>(~bytes.size() & 0xFFFF));
-  return s + bytes + std::string(4, '\0');  // the checksum is not checked
+  s += bytes;
+  PutBe32(s, static_cast<std::uint32_t>(adler32(1, reinterpret_cast<const Bytef*>(bytes.data()),
+                                                static_cast<uInt>(bytes.size()))));
+  return s;
 }
 
 std::string SamplePng() {

@@ -161,13 +161,10 @@ TEST(GfxTextureDamaged, EachDamageGivesItsError) {
       {"JPEG height 0", WithByte(WithByte(jpeg, sof + 5, 0), sof + 6, 0), TextureError::TooLarge},
       {"JPEG Huffman table with too many codes", manyCodes, TextureError::Corrupt},
       {"JPEG scan naming a Huffman table never defined", WithByte(jpeg, sos + 6, 0x23), TextureError::Corrupt},
-      {"JPEG scan data cut short", JpegWithHalfItsScanData(), TextureError::Corrupt},
       {"JPEG without a scan", WithoutBytes(jpeg, sos, jpeg.size() - 2 - sos), TextureError::Corrupt},
-      {"JPEG restart marker missing", WithoutBytes(kRestartJpeg, kRestartJpeg.find("\xFF\xD0"), 2),
-       TextureError::Corrupt},
       {"JPEG arithmetic coding", WithByte(jpeg, sof + 1, 0xC9), TextureError::UnsupportedFormat},
       {"JPEG 12-bit samples", WithByte(jpeg, sof + 4, 12), TextureError::UnsupportedFormat},
-      {"JPEG garbage after the start", Bytes({0xFF, 0xD8, 0x12, 0x34, 0x56}), TextureError::Corrupt},
+      {"JPEG garbage after the start", Bytes({0xFF, 0xD8, 0x12, 0x34, 0x56}), TextureError::Truncated},
 
       {"TGA pixels cut", DropLast(tga), TextureError::Truncated},
       {"TGA width 9000", WithByte(WithByte(tga, 12, 9000 & 0xFF), 13, 9000 >> 8), TextureError::TooLarge},
@@ -180,6 +177,22 @@ TEST(GfxTextureDamaged, EachDamageGivesItsError) {
     const std::optional<TextureError> error = ErrorOf(DecodeTexture(c.File));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(*error, c.Expected) << gfx::TextureErrorText(*error);
+  }
+}
+
+// Damage libjpeg works around, as the programs that show these files do: the picture comes out with
+// grey where data is missing, and the warning is kept for the tools.
+TEST(GfxTextureDamaged, JpegDamageLibjpegWorksAroundDecodesWithItsWarning) {
+  const DamagedCase cases[] = {
+      {"JPEG scan data cut short", JpegWithHalfItsScanData(), {}},
+      {"JPEG restart marker missing", WithoutBytes(kRestartJpeg, kRestartJpeg.find("\xFF\xD0"), 2), {}},
+  };
+  for (const DamagedCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string warning;
+    const TextureResult result = DecodeTexture(c.File, &warning);
+    EXPECT_FALSE(ErrorOf(result).has_value());
+    EXPECT_EQ(warning.rfind("Corrupt JPEG data: ", 0), 0u) << warning;
   }
 }
 
@@ -293,10 +306,11 @@ long PeakResidentKilobytes() {
   return usage.ru_maxrss;
 }
 
-TEST(GfxTextureDamaged, PngThatInflatesWithoutEndIsRefusedCheaply) {
+// The picture is read from the start of the stream; what follows it is never inflated.
+TEST(GfxTextureDamaged, PngThatInflatesWithoutEndCostsOnlyItsPicture) {
   const std::string png = PngIdat(InflatingBomb(std::uint64_t{1} << 30), 1, 1);
   const long before = PeakResidentKilobytes();
-  EXPECT_EQ(ErrorOf(DecodeTexture(png)), TextureError::Corrupt);
+  ExpectDecodes(png, 1, 1, {{0, 0, 0x00000000}});  // the stream is all zero bytes
   EXPECT_LT(PeakResidentKilobytes() - before, 256L * 1024);
 }
 

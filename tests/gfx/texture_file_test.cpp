@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/texture/texture_file.h"
+#include "gfx/jpeg_writer.h"
 #include "gfx/texture_builders.h"
 #include "support/temp_dir.h"
 
@@ -236,8 +237,8 @@ TEST(GfxTextureTga, DecodesStoredRunLengthAndMappedImages) {
 // ---------------------------------------------------------------------------------------------
 // PNG and JPEG files
 
-// Valid files that stb_image needs help with: an index past a short palette comes out black rather
-// than as whatever memory held, and an empty first IDAT chunk is harmless.
+// Valid files that decoders get wrong: an index past a short palette comes out black rather than as
+// whatever memory held, and an empty first IDAT chunk is harmless.
 TEST(GfxTexturePngJpeg, DecodesPngWithShortPaletteAndEmptyDataChunk) {
   const std::string png =
       MakePng(3, 1, 3, PngChunk("PLTE", Bytes({0xFF, 0, 0, 0x12, 0x34, 0x56})) + PngChunk("IDAT", ""),
@@ -262,6 +263,31 @@ TEST(GfxTexturePngJpeg, DecodesPngWithAlphaAndJpeg) {
                 {{0, 0, 0x80FF0000}, {1, 0, 0x0000FF00}, {2, 0, 0xFF0000FF},
                  {0, 1, 0x40FFFFFF}, {1, 1, 0xFF123456}, {2, 1, 0x01000000}});
   ExpectDecodes(SampleJpeg(), 16, 16, kJpegQuadrants, 8);
+}
+
+// Stray bytes before a marker, as some exporters leave them: libjpeg skips them with a warning, and so
+// does the viewer, keeping the warning for the tools.
+TEST(GfxTexturePngJpeg, JpegWithExtraBytesBeforeAMarkerDecodesWithAWarning) {
+  std::string damaged = kProgressiveJpeg;
+  damaged.insert(damaged.find("\xFF\xDA"), Bytes({0x00, 0x12, 0x34}));
+  std::string warning;
+  const TextureResult result = gfx::DecodeTexture(damaged, &warning);
+  const TextureResult clean = gfx::DecodeTexture(kProgressiveJpeg);
+  ASSERT_TRUE(std::holds_alternative<Image>(result)) << gfx::TextureErrorText(*ErrorOf(result));
+  EXPECT_EQ(std::get<Image>(result).Pixels, std::get<Image>(clean).Pixels);
+  EXPECT_EQ(warning, "Corrupt JPEG data: 3 extraneous bytes before marker 0xda");
+
+  std::string none = "unchanged";
+  ASSERT_TRUE(std::holds_alternative<Image>(gfx::DecodeTexture(kProgressiveJpeg, &none)));
+  EXPECT_EQ(none, "unchanged");
+}
+
+// Each scan of a progressive file is a pass over the whole picture: a file of more scans than real
+// encoders write is refused before it takes that time.
+TEST(GfxTexturePngJpeg, ProgressiveJpegOfTooManyScansIsRefused) {
+  const std::string sixtyFour = GreyProgressiveJpeg(false), oneHundredTwentySeven = GreyProgressiveJpeg(true);
+  ExpectDecodes(sixtyFour, 64, 64, {{10, 20, 0xFF3C3C3C}, {60, 50, 0xFFDCDCDC}}, 6);
+  EXPECT_EQ(ErrorOf(gfx::DecodeTexture(oneHundredTwentySeven)), TextureError::TooMuchWork);
 }
 
 // ---------------------------------------------------------------------------------------------

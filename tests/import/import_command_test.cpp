@@ -7,6 +7,8 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
 #include "app/Unit1.h"
 #include "demo/sys_folder.h"
 #include "formats/xfile/xfile.h"
@@ -246,6 +248,79 @@ TEST(Import, RefusesBadModelsAndLeavesNothingBehind) {
   const test::TempDir root;
   EXPECT_EQ(Import({root / "none.glb", "--root", root.Path(), "--scene", "10"}).Code, 1);
   EXPECT_EQ(Import({root / "none.glb", "--root", root.Path()}).Code, 2);  // no scene number
+}
+
+// A model is read only from what it is given: its URIs are refused when they lead out of its folder
+// (up, absolute from the folder it is run in, through a link), to a FIFO (which would hang the read)
+// or to a folder; a model nested deeper than its loader can parse, or one that would make more
+// triangles than the viewer takes, is refused before anything large is built. Every refusal exits 1,
+// names the model and writes nothing; nothing from outside reaches the scene.
+TEST(Import, ReadsOnlyWhatTheModelIsGiven) {
+  struct Case {
+    const char* Name;
+    std::function<std::string(const test::TempDir& dir)> Model;  // the model's text, given its folder
+    const char* Reason;
+  };
+  const auto with_image = [](const std::string& uri) {
+    test::GltfFile file = Creature();
+    file.Images[0] = {"", uri};
+    return test::GltfText(file);
+  };
+  const Case cases[] = {
+      {"a buffer up and out of the folder",
+       [](const test::TempDir&) {
+         return std::string(R"({"asset":{"version":"2.0"},"buffers":[{"uri":"../home/secret.bin","byteLength":6}]})");
+       },
+       "'../home/secret.bin' lies outside the model's folder"},
+      {"an image by an absolute path", [&](const test::TempDir& dir) { return with_image(dir / "home/pic.png"); },
+       "lies outside the model's folder"},
+      {"an image through a link that leaves the folder", [&](const test::TempDir&) { return with_image("link.png"); },
+       "'link.png' lies outside the model's folder"},
+      {"an image that is a FIFO", [&](const test::TempDir&) { return with_image("pipe.png"); },
+       "'pipe.png' is not a regular file"},
+      {"an image that is a folder", [&](const test::TempDir&) { return with_image("folder.png"); },
+       "'folder.png' is not a regular file"},
+      {"JSON nested 20,000 deep",
+       [](const test::TempDir&) {
+         return R"({"asset":{"version":"2.0"},"extras":)" + std::string(20000, '[') + std::string(20000, ']') + "}";
+       },
+       "its JSON nests deeper than 100 levels"},
+      {"one index buffer placed by forty nodes",
+       [](const test::TempDir&) {
+         test::GltfFile file = Creature();
+         file.Meshes[0][0].Indices.assign(90000, 0);
+         file.Nodes.assign(40, test::GltfNode{0, {0, 0, 0}, {1, 1, 1}, {}});
+         file.Roots.clear();
+         for (int n = 0; n < 40; ++n) file.Roots.push_back(n);
+         return test::GltfBinary(file);
+       },
+       "more than 1048576 triangles"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::TempDir dir;
+    const test::TempDir root;
+    dir.Write("home/secret.bin", "secret");
+    dir.Write("home/pic.png", test::PngBytes(2, 2, 0xFF0000));
+    dir.Write("model/folder.png/x", "");
+    fs::create_symlink(dir / "home/pic.png", dir / "model/link.png");
+    ASSERT_EQ(mkfifo((dir / "model/pipe.png").c_str(), 0600), 0);
+    dir.Write("model/m.gltf", c.Model(dir));
+    // Run from the model's folder, as a user who downloaded it would.
+    test::CurrentDirScope cwd(dir / "model");
+    const RunResult r = Import({"m.gltf", "--root", root.Path(), "--scene", "10"});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find("m.gltf: "), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find(c.Reason), std::string::npos) << r.Err;
+    EXPECT_TRUE(NothingLeftBehind(root));
+  }
+  // A file beside the model, in a folder below it, is read as before.
+  test::TempDir dir;
+  const test::TempDir root;
+  dir.Write("textures/pic.png", test::PngBytes(2, 2, 0xFF0000));
+  dir.Write("m.gltf", with_image("textures/pic.png"));
+  const RunResult r = Import({dir / "m.gltf", "--root", root.Path(), "--scene", "10"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
 }
 
 // An existing scene is kept unless --force is given; a scene folder that is a symbolic link is

@@ -90,6 +90,7 @@ TEST_F(MeshObject, FilesThatCannotMakeAMeshLeaveItEmpty) {
   xfile::XMesh big = test::FanMesh(65536, 3);
   xfile::XMesh many_materials = test::FanMesh(4, 2);
   many_materials.Materials.resize(101);
+  for (std::size_t i = 0; i < 101; ++i) many_materials.Materials[i].Power = static_cast<float>(i);  // all different
   const Case cases[] = {
       {"missing", "", MeshProblem::UnreadableFile},
       {"not an X file", "hello", MeshProblem::UnreadableFile},
@@ -116,6 +117,39 @@ TEST_F(MeshObject, FilesThatCannotMakeAMeshLeaveItEmpty) {
   EXPECT_TRUE(largest.Load(*device, root / "largest.x", kMeshLoadFlags)) << (largest.LoadError ? DescribeMeshLoadError(*largest.LoadError) : "");
   EXPECT_EQ(largest.NumVertices, 65535u);
   EXPECT_EQ(largest.NumIndices, 65535u);
+}
+
+// Exporters write a material per part; equal ones count once against the limit of 100.
+TEST_F(MeshObject, EqualMaterialsAreMergedBeforeTheLimitWithTheFaceOrderKept) {
+  // 120 faces, face f with its own material f; material f is variant f % 30. Variants 0 and 15 differ
+  // only in the texture name, so they stay apart.
+  xfile::XMesh x = test::FanMesh(8, 120);
+  x.Materials.clear();
+  x.FaceMaterials.clear();
+  for (std::uint32_t f = 0; f < 120; ++f) {
+    const std::uint32_t variant = f % 30;
+    xfile::XMaterial m;
+    m.Diffuse[0] = static_cast<float>(variant % 15) / 16.0f;
+    m.TextureFileName = variant < 15 ? "" : "none.dds";
+    x.Materials.push_back(m);
+    x.FaceMaterials.push_back(f);
+  }
+  root.Write("model.x", xfile::WriteTextXFile(x));
+
+  MyXOBJ mesh;
+  mesh.Init();
+  ASSERT_TRUE(mesh.Load(*device, root / "model.x", kMeshLoadFlags)) << (mesh.LoadError ? DescribeMeshLoadError(*mesh.LoadError) : "");
+  ASSERT_EQ(mesh.NumMaterials, 30u);
+  for (std::uint32_t v = 0; v < 30; ++v) {
+    EXPECT_EQ(mesh.Materials[v].Diffuse.r, static_cast<float>(v % 15) / 16.0f) << v;
+    EXPECT_EQ(mesh.TextureNames[v], v < 15 ? "" : "none.dds") << v;
+  }
+  // Subset v holds faces v, v + 30, v + 60 and v + 90, in that order.
+  const std::vector<std::uint16_t> sorted = IndexList(mesh);
+  for (std::uint32_t v = 0; v < 30; ++v)
+    for (std::uint32_t n = 0; n < 4; ++n)
+      for (std::uint32_t k = 0; k < 3; ++k)
+        EXPECT_EQ(sorted[12 * v + 3 * n + k], x.Indices[3 * (v + 30 * n) + k]) << v << " " << n;
 }
 
 // The face count is not bound by the 16-bit vertex numbers: every face is kept and drawn.
@@ -211,6 +245,14 @@ TEST_F(MeshObject, KeyShapeLengthsAreRoundedDownAndJudgedByTheFitRule) {
     EXPECT_EQ(error ? std::optional(error->Problem) : std::nullopt, c.problem) << c.name;
     EXPECT_EQ(key.Indices.size(), c.corners) << c.name;
     EXPECT_EQ(key.Positions.size(), 3 * c.positions) << c.name;
+    // The same pair given as bytes is judged the same way.
+    if (!c.vdt) continue;
+    MyMotionOBJ from_bytes;
+    from_bytes.Clear();
+    const auto bytes_error = from_bytes.LoadBytes(c.idt, c.vdt, "0.idt", "0.vdt", c.model_corners);
+    EXPECT_EQ(bytes_error ? std::optional(bytes_error->Problem) : std::nullopt, c.problem) << c.name;
+    EXPECT_EQ(from_bytes.Indices, key.Indices) << c.name;
+    EXPECT_EQ(from_bytes.Positions, key.Positions) << c.name;
   }
   MyMotionOBJ none;
   none.Clear();

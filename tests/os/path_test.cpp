@@ -61,6 +61,22 @@ TEST(OsPath, ResolvePathMatchesComponentsIgnoringCase) {
 
 // Scene files name their files in code page 932: "\x83\x5C" is katakana "so" and "\x95\x5C" the kanji
 // "hyou", both with "\" as second byte. Files copied to Linux usually carry the same names in UTF-8.
+// Within a scope each folder is listed once: a name added since is not seen until the scope ends, so
+// a scene naming many missing files lists a large folder once, not once a name.
+TEST(OsPath, AListingScopeListsEachFolderOnce) {
+  test::TempDir dir;
+  dir.Write("scene/Model.X", "");
+  {
+    const os::ListingScope listings;
+    EXPECT_EQ(os::ResolvePath(dir / "SCENE/model.x"), dir / "scene/Model.X");
+    EXPECT_EQ(os::ResolvePath(dir / "scene/TEXTURE.BMP"), dir / "scene/TEXTURE.BMP");
+    dir.Write("scene/texture.bmp", "");
+    EXPECT_EQ(os::ResolvePath(dir / "scene/Texture.bmp"), dir / "scene/Texture.bmp");  // listed before it was made
+    const os::ListingScope nested;
+  }
+  EXPECT_EQ(os::ResolvePath(dir / "scene/Texture.bmp"), dir / "scene/texture.bmp");
+}
+
 TEST(OsPath, TheScenesPartIsCodePage932AndMayNameUtf8Files) {
   test::TempDir dir;
   dir.Write("dir10/\x83\x5C.bmp", "code page 932 name");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/write_faults.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -145,6 +146,70 @@ TEST(SafeWrite, AReadOnlyFolderTakesWritableFilesInPlaceOnlyWhenAsked) {
   EXPECT_EQ(run.Output, "noldynewnn");
   EXPECT_EQ(dir.Read("second-name.txt"), "old");
   ASSERT_EQ(chmod((dir / "ro").c_str(), 0755), 0);
+}
+
+// The in-place rewrite of a read-only folder's files, failing at each step in turn (the reservation
+// of the new length stands for a full disk): every file keeps its bytes and its length.
+TEST(SafeWrite, AnInPlaceGroupFailingAtAnyStepLeavesEveryFileAsItWas) {
+  test::TempDir dir;
+  dir.Write("ro/env.ini", "old env, longer than the new one");
+  dir.Write("ro/motion.txt", "old");
+  ASSERT_EQ(chmod((dir / "ro").c_str(), 0555), 0);
+  const test::ChildRun run = test::RunInChild([&] {
+    if (!test::BecomeOrdinaryUser(dir.Path())) return std::string("cannot drop privileges");
+    std::string answers;
+    for (int fail_at = 0;; ++fail_at) {
+      int steps = 0;
+      os::SetWriteFaultHook([&](os::WriteStep step, std::string_view) {
+        // Only the steps of the rewrite: the temporary file is refused by the folder itself.
+        return step == os::WriteStep::kCreate || steps++ != fail_at;
+      });
+      os::StagedWrites writes(dir.Path());
+      const bool ok = writes.Stage(dir / "ro/env.ini", "new env", os::WriteFallback::kInPlace) &&
+                      writes.Stage(dir / "ro/motion.txt", "new, longer motions", os::WriteFallback::kInPlace) &&
+                      writes.Commit();
+      os::SetWriteFaultHook({});
+      answers += (ok ? "y:" : "n:") + ReadFile(dir / "ro/env.ini") + "|" + ReadFile(dir / "ro/motion.txt") + "\n";
+      if (ok || fail_at > 10) break;
+    }
+    return answers;
+  });
+  ASSERT_TRUE(run.Finished);
+  // Two steps for each file: reserve the length, write.
+  EXPECT_EQ(run.Output,
+            "n:old env, longer than the new one|old\n"
+            "n:old env, longer than the new one|old\n"
+            "n:old env, longer than the new one|old\n"
+            "n:old env, longer than the new one|old\n"
+            "y:new env|new, longer motions\n");
+  ASSERT_EQ(chmod((dir / "ro").c_str(), 0755), 0);
+}
+
+// The steps of an ordinary group, failing each in turn: nothing changes and no temporary file stays,
+// whether the target existed or is new.
+TEST(SafeWrite, AGroupFailingAtAnyStepLeavesEveryTargetAsItWas) {
+  test::TempDir dir;
+  dir.Write("0.idt", "old idt");
+  for (int fail_at = 0;; ++fail_at) {
+    int steps = 0;
+    os::SetWriteFaultHook([&](os::WriteStep, std::string_view) { return steps++ != fail_at; });
+    bool ok = false;
+    {
+      os::StagedWrites writes(dir.Path());
+      ok = writes.Stage(dir / "0.idt", "new idt") && writes.Stage(dir / "0.vdt", "new vdt") && writes.Commit();
+    }
+    os::SetWriteFaultHook({});
+    if (ok) {
+      EXPECT_EQ(fail_at, 8);  // made, written, synced, put in place: twice
+      break;
+    }
+    EXPECT_EQ(dir.Read("0.idt"), "old idt") << fail_at;
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"0.idt"})) << fail_at;
+    ASSERT_LT(fail_at, 20);
+  }
+  EXPECT_EQ(dir.Read("0.idt"), "new idt");
+  EXPECT_EQ(dir.Read("0.vdt"), "new vdt");
+  EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"0.idt", "0.vdt"}));
 }
 
 TEST(SafeWrite, CreatesFoldersInsideOnly) {

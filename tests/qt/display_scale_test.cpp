@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+#include <filesystem>
 #include <QWindow>
 #include <QtMath>
 
@@ -61,6 +62,8 @@ TEST_F(DisplayScaleTest, PictureFillsThePanelAndTheMouseStaysInPanelPixels) {
 // the window's size in screen pixels, not left in a corner.
 TEST_F(DisplayScaleTest, OpenGLPictureFillsThePanelsWindow) {
   if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs X11 (xvfb-run)";
+  // A folder with scenes: in one without, the words that explain it would cover part of the picture.
+  std::filesystem::create_directory(dir_ / "sys");
   StartViewer(false, true);
   ShowWindow();
   const auto* opengl = dynamic_cast<const gfx::OpenGLDevice*>(GetViewer().State.Device.get());

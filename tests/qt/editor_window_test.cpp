@@ -131,6 +131,21 @@ TEST_F(EditorWindowTest, ClosingTheWindowOnlyHidesIt) {
   EXPECT_FALSE(Editor().isHidden());
 }
 
+// Resting the pointer on a field or a cell says what it is.
+TEST_F(EditorWindowTest, FieldsAndCellsSayWhatTheyAre) {
+  StartWithScene();
+  PressDebug();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor()));
+  EXPECT_EQ(Shown<QLineEdit>(Form2().CP0X)->toolTip(), QStringLiteral("CP0X: control point 0, x"));
+  EXPECT_EQ(Shown<QLineEdit>(Form2().Dist)->toolTip(),
+            QStringLiteral("Dist: the starting view's distance from the point it looks at"));
+  QTableWidget& motions = *Shown<QTableWidget>(Form2().Grid1);
+  EXPECT_EQ(motions.item(1, 3)->toolTip(), QStringLiteral("motion.txt, column 3, row 1: the step count of motion 2"));
+  EXPECT_EQ(motions.item(0, 0)->toolTip(), QStringLiteral("motion.txt, column 0, row 0: a label"));
+  QTableWidget& select = *Shown<QTableWidget>(Form2().Grid2);
+  EXPECT_EQ(select.item(2, 1)->toolTip(), QStringLiteral("marray.txt, column 1, row 2: the motion of alternative 1, point 2"));
+}
+
 TEST_F(EditorWindowTest, ASaveErrorShowsTheDesktopsErrorBox) {
   StartWithScene();
   qtfe::InstallDesktopHooks(GetViewer().Application);
@@ -152,7 +167,9 @@ TEST_F(EditorWindowTest, ASaveErrorShowsTheDesktopsErrorBox) {
   });
   QTest::mouseClick(Shown<QPushButton>(Form2().EnvOK), Qt::LeftButton);
   EXPECT_EQ(caption, QStringLiteral("Korvel View 1.0"));
-  EXPECT_EQ(text, QString::fromUtf8("'abc' は浮動小数点数ではありません"));
+  // The specified text is the first line; the field's name and what it is follow below it.
+  EXPECT_EQ(text.section(QLatin1Char('\n'), 0, 0), QString::fromUtf8("'abc' は浮動小数点数ではありません"));
+  EXPECT_TRUE(text.contains(QStringLiteral("LX: the point the starting view looks at, x"))) << text.toStdString();
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(dir_.Read("dir10/env.ini"), "[ENV]\r\nLX=1\r\nLY=2\r\nLZ=3\r\nPitch=0.25\r\nYaw=0.5\r\nDist=4\r\n");
 }

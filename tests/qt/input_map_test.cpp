@@ -27,6 +27,21 @@ TEST(InputMapTest, KeyCodes) {
   EXPECT_EQ(qtfe::KeyCodeFor(Qt::Key_Backtab, Qt::ShiftModifier), ui::key::Tab);
 }
 
+// Num Lock off: the keypad's digit keys report navigation keys, and keypad 0 to 4 still choose scenes;
+// the same keys off the keypad stay what they are, and the number row stays digits.
+TEST(InputMapTest, KeypadSceneKeysWithNumLockOff) {
+  const struct {
+    Qt::Key key;
+    int digit;
+  } cases[] = {{Qt::Key_Insert, 0}, {Qt::Key_End, 1}, {Qt::Key_Down, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_Left, 4}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(qtfe::KeyCodeFor(c.key, Qt::KeypadModifier), ui::key::Numpad(c.digit)) << c.digit;
+    EXPECT_NE(qtfe::KeyCodeFor(c.key, {}), ui::key::Numpad(c.digit)) << c.digit;
+  }
+  EXPECT_EQ(qtfe::KeyCodeFor(Qt::Key_Up, Qt::KeypadModifier), ui::key::Up);  // keypad 8 is no scene key
+  EXPECT_EQ(qtfe::KeyCodeFor(Qt::Key_1, {}), '1');
+}
+
 TEST(InputMapTest, ShortCutsFromKeyPresses) {
   const QKeyEvent ctrl_q(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
   EXPECT_EQ(qtfe::ShortCutFor(ctrl_q), ui::CtrlKey('Q'));

@@ -37,8 +37,9 @@ TEST_F(WindowTest, MirrorsTheFormsLayout) {
   EXPECT_EQ(window.ClientArea()->size(), QSize(640, 499));
   EXPECT_EQ(window.ClientArea()->mapTo(&window, QPoint(0, 0)).y(), window.menuBar()->height());
   EXPECT_EQ(window.pos(), QPoint(197, 117));
-  // Fixed size: the window cannot be resized.
-  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+  // The design size is the smallest: the window can grow (the picture then scales), not shrink.
+  EXPECT_EQ(window.ClientArea()->minimumSize(), QSize(640, 499));
+  EXPECT_NE(window.minimumSize(), window.maximumSize());
   EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -139,7 +140,8 @@ TEST_F(WindowTest, FormBoundsLetTheLogicMapTheScreenCursor) {
 TEST_F(WindowTest, OptionMenuOnlyWithDevelopFile) {
   StartViewer(false);
   EXPECT_EQ(VisibleMenuTitles(*Window().menuBar()),
-            (QStringList{QStringLiteral("File"), QStringLiteral("Demo"), QStringLiteral("Back"), QStringLiteral("Help")}));
+            (QStringList{QStringLiteral("File"), QStringLiteral("Demo"), QStringLiteral("Back"), QStringLiteral("Help"),
+                         QStringLiteral("Scenes"), QStringLiteral("View")}));
 }
 
 TEST_F(WindowTest, MenuEntriesMirrorTheItems) {
@@ -148,7 +150,7 @@ TEST_F(WindowTest, MenuEntriesMirrorTheItems) {
   qtfe::MenuMirror& menu = *Window().Menu();
   EXPECT_EQ(VisibleMenuTitles(*Window().menuBar()),
             (QStringList{QStringLiteral("File"), QStringLiteral("Option"), QStringLiteral("Demo"),
-                         QStringLiteral("Back"), QStringLiteral("Help")}));
+                         QStringLiteral("Back"), QStringLiteral("Help"), QStringLiteral("Scenes"), QStringLiteral("View")}));
 
   // Shortcut texts are shown but left to the menu component to dispatch.
   QAction* close = menu.ActionFor(form.FileClose);

@@ -92,18 +92,24 @@ void Depth(gfx::Device& d) {
   d.EndScene();
 }
 
-void LitSphere(gfx::Device& d) {
-  SetUpCamera(d, {0, 0, -4}, {0, 0, 0});
-  gfx::Material m;
-  m.Diffuse = {0.9f, 0.5f, 0.2f, 1};
-  m.Ambient = {0.3f, 0.3f, 0.3f, 1};
-  m.Specular = {0.6f, 0.6f, 0.6f, 1};
-  m.Power = 20;
+// A sphere seen from 4 units in front, in the viewer's light (or one from another direction), with the
+// material and specular on.
+void DrawLitSphere(gfx::Device& d, const gfx::Material& m, gfx::Vec3 light_direction = kViewerLight) {
+  SetUpCamera(d, {0, 0, -4}, {0, 0, 0}, light_direction);
   d.SetMaterial(m);
   d.SetRenderState(RenderState::SpecularEnable, 1);
   Begin(d);
   DrawSphere(d, 32, 16);
   d.EndScene();
+}
+
+void LitSphere(gfx::Device& d) {
+  gfx::Material m;
+  m.Diffuse = {0.9f, 0.5f, 0.2f, 1};
+  m.Ambient = {0.3f, 0.3f, 0.3f, 1};
+  m.Specular = {0.6f, 0.6f, 0.6f, 1};
+  m.Power = 20;
+  DrawLitSphere(d, m);
 }
 
 // Textured, translucent, with a specular highlight, over the background.
@@ -122,6 +128,18 @@ void TranslucentSphere(gfx::Device& d) {
   Begin(d);
   DrawSphere(d, 48, 24);
   d.EndScene();
+}
+
+// A material with a specular colour and Power 0, as many exporters write it, lit from the upper right:
+// the highlight covers the lit side only, the side turned away keeps its dark diffuse colour.
+void PowerZeroSpecular(gfx::Device& d) {
+  gfx::Material m;
+  m.Diffuse = {0.2f, 0.3f, 0.6f, 1};
+  m.Specular = {0.5f, 0.5f, 0.5f, 1};
+  m.Power = 0;
+  // Off the sphere's symmetry, so that no vertex lies exactly where the light stops reaching (where
+  // the two devices' rounding could fall either way).
+  DrawLitSphere(d, m, gfx::Vec3{-1.0f, -0.9f, 0.5f});
 }
 
 // A floor one unit below the eye, from behind the camera to far in front, unlit.
@@ -189,7 +207,7 @@ void PointLight(gfx::Device& d) {
 
 }  // namespace
 
-void SetUpCamera(gfx::Device& d, gfx::Vec3 eye, gfx::Vec3 at) {
+void SetUpCamera(gfx::Device& d, gfx::Vec3 eye, gfx::Vec3 at, gfx::Vec3 light_direction) {
   d.SetTransform(gfx::TransformType::View, gfx::MatrixLookAtLH(eye, at, {0, 1, 0}));
   d.SetTransform(gfx::TransformType::Projection, gfx::MatrixPerspectiveFovLH(0.52359867f, 4.0f / 3.0f, 0.1f, 100.0f));
   gfx::Light light;
@@ -197,7 +215,7 @@ void SetUpCamera(gfx::Device& d, gfx::Vec3 eye, gfx::Vec3 at) {
   light.Diffuse = {0.8f, 0.8f, 0.8f, 0};
   light.Specular = {1, 1, 1, 0};
   light.Ambient = {0.8f, 0.6f, 0.6f, 0};
-  light.Direction = gfx::Vec3Normalize({-1, -1, 1});
+  light.Direction = gfx::Vec3Normalize(light_direction);
   d.SetLight(0, light);
   d.LightEnable(0, true);
 }
@@ -210,6 +228,7 @@ const std::vector<DeviceScene>& DeviceScenes() {
       {"depth", 64, 64, Depth},
       {"lit_sphere", 128, 96, LitSphere},
       {"translucent_sphere", 160, 120, TranslucentSphere},
+      {"power_zero_specular", 128, 96, PowerZeroSpecular},
       {"near_plane_floor", 128, 96, NearPlaneFloor},
       {"vertex_colours", 128, 96, VertexColours},
       {"point_light", 128, 96, PointLight},

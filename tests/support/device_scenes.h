@@ -26,7 +26,8 @@ const DeviceScene& SceneNamed(const std::string& name);
 // none crashing (checked with gtest expectations). d is at least 32 x 32.
 void ExpectHostileDrawsRefused(gfx::Device& d);
 
-// The viewer's camera and light.
-void SetUpCamera(gfx::Device& d, gfx::Vec3 eye, gfx::Vec3 at);
+// The viewer's camera and light (the light from another direction when one is given).
+inline constexpr gfx::Vec3 kViewerLight{-1, -1, 1};
+void SetUpCamera(gfx::Device& d, gfx::Vec3 eye, gfx::Vec3 at, gfx::Vec3 light_direction = kViewerLight);
 
 }  // namespace test

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "formats/texture/texture_file.h"
+#include "platform/os/read_inside.h"
 
 namespace test {
 
@@ -49,6 +50,8 @@ bool Near(std::uint32_t a, std::uint32_t b, int tolerance) { return MaxChannelDi
     if (!gfx::WritePng(image, golden_path)) return ::testing::AssertionFailure() << "cannot write " << golden_path;
     return ::testing::AssertionSuccess();
   }
+  // The golden picture is the test's own file, read wherever a viewer under test confines reads.
+  const os::ReadRootScope unconfined("");
   const gfx::TextureResult decoded = gfx::LoadTextureFile(golden_path);
   if (!std::holds_alternative<gfx::Image>(decoded))
     return ::testing::AssertionFailure() << "no golden image " << golden_path

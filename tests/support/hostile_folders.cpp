@@ -82,7 +82,6 @@ void WriteOwnFiles(const std::string& outside) {
 
 std::vector<HostileFolder> HostileFolders() {
   const char kCannotCreate[] = "を作成できません";
-  const char kCannotWriteIni[] = "に書き込めません";
   const char kCannotOpen[] = "は開けません";
   return {
       {"key-shape files linked to files outside",
@@ -103,19 +102,19 @@ std::vector<HostileFolder> HostileFolders() {
        [](const std::string& root, const std::string& outside) {
          for (const char* file : {"env.ini", "motion.txt", "marray.txt"}) LinkOut(root, outside, file);
        },
-       kCannotWriteIni},
+       "motion.txt は開けません"},
       {"motion tables linked outside, env.ini missing",
        [](const std::string& root, const std::string& outside) {
          fs::remove(fs::path(root) / "dir10/env.ini");
          LinkOut(root, outside, "marray.txt");
        },
-       kCannotCreate},
+       "marray.txt は開けません"},
       {"the scene folder a link to a folder outside",
        [](const std::string& root, const std::string& outside) {
          fs::rename(fs::path(root) / "dir10", fs::path(outside) / "dir10");
          fs::create_symlink(fs::path(outside) / "dir10", fs::path(root) / "dir10");
        },
-       kCannotWriteIni},
+       "motion.txt は開けません"},
       {"fifty sparse key-shape pairs of 255 MB",
        [](const std::string& root, const std::string&) {
          for (int i = 0; i < 50; ++i)
@@ -149,6 +148,23 @@ std::vector<HostileFolder> HostileFolders() {
          Put(fs::path(root) / "dir10/marray.txt", std::string(50u * 1024 * 1024, '7') + "x\r\n");
        },
        kCannotOpen},
+      {"a scene table linked to a private file outside",
+       [](const std::string& root, const std::string& outside) {
+         fs::remove(fs::path(root) / "dir10/marray.txt");
+         fs::create_symlink(fs::path(outside) / ".bashrc", fs::path(root) / "dir10/marray.txt");
+       },
+       "marray.txt は開けません"},
+      {"a texture and a key shape reached through a linked folder outside",
+       [](const std::string& root, const std::string& outside) {
+         fs::create_directories(fs::path(outside) / "art");
+         for (const auto& entry : fs::directory_iterator(fs::path(root) / "sys"))
+           fs::copy(entry.path(), fs::path(outside) / "art" / entry.path().filename());
+         fs::remove_all(fs::path(root) / "sys");
+         fs::create_symlink(fs::path(outside) / "art", fs::path(root) / "sys");
+         fs::rename(fs::path(root) / "dir10/0.idt", fs::path(outside) / "0.idt");
+         fs::create_symlink("../../home/0.idt", fs::path(root) / "dir10/0.idt");
+       },
+       "0.idt"},
       {"env.ini of 250 MB",
        [](const std::string& root, const std::string&) { Sparse(fs::path(root) / "dir10/env.ini", 250u * 1024 * 1024); },
        "env.ini は開けません"},

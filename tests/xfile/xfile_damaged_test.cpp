@@ -186,6 +186,7 @@ TEST(XFileDamaged, EachDamageHasItsNamedError) {
       {"block without CK", zipPatched(24, {'C', 'X'}), XError::DecompressionFailed, "byte 20"},
       {"invalid deflate block type", zipPatched(26, {0xFF}), XError::DecompressionFailed, nullptr},
       {"declared size beyond 256 MiB", zipPatched(16, {0, 0, 0, 0x20}), XError::TooLarge, nullptr},
+      {"declared size just beyond 64 MiB", zipPatched(16, {1, 0, 0, 4}), XError::TooLarge, "exceeds 67108864"},
       {"declared size smaller than the blocks", zipPatched(16, {40, 0, 0, 0}), XError::DecompressionFailed, nullptr},
       {"block inflating to less than stated", stated(+1), XError::DecompressionFailed, nullptr},
       {"block inflating to more than stated", stated(-1), XError::DecompressionFailed, nullptr},

@@ -14,14 +14,13 @@
 
 #include "platform/os/file.h"
 
-// stb_image reads BMP, PNG, JPEG and TGA. Every allocation it makes goes through StbAllocate, which
-// refuses anything larger than an honest file of the announced size needs: a small hostile PNG whose
-// compressed stream inflates without end then fails instead of taking gigabytes.
+// stb_image reads BMP and TGA. Every allocation it makes goes through StbAllocate, which
+// refuses anything larger than an honest file of the announced size needs.
 namespace gfx {
 namespace {
 thread_local std::size_t tStbAllocationLimit = 0;
 void* StbAllocate(std::size_t size) { return size > tStbAllocationLimit ? nullptr : std::malloc(size); }
-void* StbReallocate(void* p, std::size_t size) { return size > tStbAllocationLimit ? nullptr : std::realloc(p, size); }
+[[maybe_unused]] void* StbReallocate(void* p, std::size_t size) { return size > tStbAllocationLimit ? nullptr : std::realloc(p, size); }
 }  // namespace
 }  // namespace gfx
 
@@ -31,8 +30,6 @@ void* StbReallocate(void* p, std::size_t size) { return size > tStbAllocationLim
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_BMP
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
@@ -95,13 +92,9 @@ TextureResult DecodeWithStb(Bytes bytes, StbFormat format) {
   CheckResult checked;
   switch (format) {
     case StbFormat::Bmp: checked = CheckBmp(bytes); break;
-    case StbFormat::Png: checked = CheckPng(bytes); break;
-    case StbFormat::Jpeg: checked = CheckJpeg(bytes); break;
     case StbFormat::Tga: checked = CheckTga(bytes); break;
   }
   if (checked) return *checked;
-  std::optional<std::string> changed;
-  if (format == StbFormat::Png && (changed = PngForStb(bytes))) bytes = *changed;
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return TextureError::TooLarge;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
@@ -115,9 +108,8 @@ TextureResult DecodeWithStb(Bytes bytes, StbFormat format) {
   if (!SizeFits(static_cast<std::uint64_t>(std::max(width, 0)), static_cast<std::uint64_t>(std::max(height, 0))))
     return TextureError::TooLarge;
 
-  // The largest buffer an honest file needs: the inflated rows of a 16-bit RGBA PNG (8 bytes a pixel,
-  // in a buffer that grows by doubling past its first guess, which interlaced files outgrow), JPEG
-  // planes padded to whole blocks, or the compressed data gathered in one piece.
+  // The largest buffer an honest file needs, with room to spare: the picture at four bytes a pixel and
+  // a converted copy of it, or the file's data gathered in one piece.
   const std::size_t padded = (static_cast<std::size_t>(width) + 64) * (static_cast<std::size_t>(height) + 64);
   const StbLimitScope limit(std::max(padded * 16, bytes.size() * 2) + (std::size_t{1} << 20));
   int w = 0, h = 0;

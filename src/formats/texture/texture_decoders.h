@@ -35,17 +35,17 @@ Image FromRgba(const unsigned char* rgba, int width, int height);
 // Nothing when a file's structure is whole; the reason otherwise.
 using CheckResult = std::optional<TextureError>;
 
-// Each format's own reader. The stb formats are first walked here, far enough to know that the file
-// is whole and consistent, and then decoded by stb_image.
+// Each format's own reader. BMP and TGA are first walked here, far enough to know that the file is
+// whole and consistent, and then decoded by stb_image; JPEG and PNG go to their own libraries.
 TextureResult DecodeDds(Bytes bytes);
+TextureResult DecodePng(Bytes bytes);
+// Damaged data that libjpeg still decodes leaves its first warning in *warning (when given).
+TextureResult DecodeJpeg(Bytes bytes, std::string* warning);
 CheckResult CheckBmp(Bytes b);
-CheckResult CheckPng(Bytes b);
-std::optional<std::string> PngForStb(Bytes b);
-CheckResult CheckJpeg(Bytes b);
 bool LooksLikeTga(Bytes b);
 CheckResult CheckTga(Bytes b);
 
-enum class StbFormat { Bmp, Png, Jpeg, Tga };
+enum class StbFormat { Bmp, Tga };
 TextureResult DecodeWithStb(Bytes bytes, StbFormat format);
 
 }  // namespace gfx::texture_detail

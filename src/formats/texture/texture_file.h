@@ -23,16 +23,19 @@ enum class TextureError {
   UnsupportedFormat,  // a recognised container with a pixel format, cube map or volume we do not read
   TooLarge,           // beyond kMaxTextureSide or kMaxTexturePixels, or empty
   Corrupt,            // the decoder rejected the data
+  TooMuchWork,        // decoding would take unbounded time: a JPEG of more than 100 scans
 };
 
 const char* TextureErrorText(TextureError error);
 
 using TextureResult = std::variant<Image, TextureError>;
 
-// Decodes a texture file held in memory; the format is recognised from the bytes, not the name.
-TextureResult DecodeTexture(std::string_view bytes);
+// Decodes a texture file held in memory; the format is recognised from the bytes, not the name. A file
+// whose damage the decoder works around (a JPEG with stray bytes before a marker) decodes, and the
+// decoder's warning goes to *warning when one is given.
+TextureResult DecodeTexture(std::string_view bytes, std::string* warning = nullptr);
 
 // Reads and decodes the file (the path may be written with "\" and any letter case).
-TextureResult LoadTextureFile(std::string_view path);
+TextureResult LoadTextureFile(std::string_view path, std::string* warning = nullptr);
 
 }  // namespace gfx

@@ -12,6 +12,7 @@ namespace gfx {
 struct TextureLoad {
   std::shared_ptr<gfx::Texture> Texture;     // nothing when the name is empty or the file gave no texture
   std::optional<formats::FileError> Error;   // why a named file gave no texture
+  std::optional<formats::FileError> Warning; // damage the decoder worked around, when it decoded the file
 };
 
 // The texture of the file, or why there is none. A file is decoded once per device while its texture

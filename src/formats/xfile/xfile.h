@@ -20,7 +20,7 @@ inline constexpr std::size_t kMaxIndices = std::size_t{1} << 24;
 inline constexpr std::size_t kMaxMaterials = 65536;
 inline constexpr std::size_t kMaxTextureNameBytes = 1024;
 inline constexpr int kMaxNesting = 64;                                      // data objects inside each other
-inline constexpr std::uint32_t kMaxDecompressedBytes = 256u * 1024 * 1024;  // declared size of tzip/bzip
+inline constexpr std::uint32_t kMaxDecompressedBytes = 64u * 1024 * 1024;  // declared size of tzip/bzip
 
 struct XMaterial {
   float Diffuse[4] = {1, 1, 1, 1};  // faceColor r, g, b, a

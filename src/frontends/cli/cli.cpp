@@ -7,6 +7,7 @@
 #include "frontends/cli/help_text.h"
 #include "frontends/cli/import_command.h"
 #include "frontends/cli/mesh_commands.h"
+#include "frontends/cli/quiet_stream.h"
 #include "frontends/cli/render_command.h"
 #include "frontends/cli/verb_args.h"
 
@@ -26,9 +27,7 @@ constexpr Verb kVerbs[] = {
     {"export", ExportCommand}, {"info", InfoCommand}, {"import", ImportCommand},
 };
 
-}  // namespace
-
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunVerb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << "korvel: no verb given; korvel --help lists them\n";
     return 2;
@@ -54,6 +53,17 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   else
     err << "korvel: unknown verb '" << args[0] << "'; korvel --help lists them\n";
   return 2;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  QuietBuffer quiet_out_buffer(out.rdbuf()), quiet_err_buffer(err.rdbuf());
+  std::ostream quiet_out(&quiet_out_buffer), quiet_err(&quiet_err_buffer);
+  const int code = RunVerb(args, quiet_out, quiet_err);
+  quiet_out.flush();
+  quiet_err.flush();
+  return code;
 }
 
 int Main(int argc, char** argv) {

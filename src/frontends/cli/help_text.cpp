@@ -21,11 +21,13 @@ constexpr VerbText kVerbs[] = {
      "last frame.\n"
      "  --root DIR          folder the viewer runs in, with its dirNN scenes and sys (default: .)\n"
      "  --device NAME       reference (software, the default) or opengl (EGL, no display needed)\n"
-     "  --script FILE       commands, one a line: idle, clock, key, shortcut, menu, mouse, edit, cell, click, shot, state\n"
+     "  --script FILE       commands, one a line: idle, clock, key, shortcut, menu, mouse, edit, cell, click, shot, state,\n"
+     "                      open FOLDER (restarts the viewer there, as File > Open Folder... does)\n"
      "  --out FILE.png      write the last presented frame, 640 x 480\n"
      "  --clock-start MS    the clock's first reading in milliseconds (default 0); it advances 16 ms a pass\n"
      "  --threads N         threads the reference device draws with (default: KORVEL_THREADS, else one a core);\n"
      "                      the pictures are the same for every N\n"
+     "  --force             write --out, shot and state files through a link in their name (refused without)\n"
      "FILE paths are taken from the folder korvel was started in, not from DIR.\n"},
     {"demo", "[--force] DIR", "write the demo scenes, their shared art and the help page into a folder",
      "Writes sys/ (shared art), the scenes dir10, dir20, dir30 and dir11, develop.txt and help.html into DIR,\n"

@@ -25,6 +25,7 @@ struct RenderOptions {
   std::string Out;
   std::uint32_t ClockStart = 0;
   unsigned Threads = 0;  // 0: os::DefaultThreadCount()
+  os::LastLink Link = os::LastLink::kRefuse;  // --force: write through a link
 };
 
 bool HasPngExtension(const std::string& path) {
@@ -34,6 +35,10 @@ bool HasPngExtension(const std::string& path) {
 bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, std::ostream& err) {
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--force") {
+      options.Link = os::LastLink::kFollow;
+      continue;
+    }
     if (a != "--root" && a != "--device" && a != "--script" && a != "--out" && a != "--clock-start" &&
         a != "--threads") {
       err << "korvel render: unknown option '" << a << "'\n";
@@ -123,8 +128,10 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
   int code = ReportDevice(session, session_options.OpenGL, err);
   // Without a script the run is one pass, so that --out writes a drawn picture.
   if (options.Script.empty()) session.Idle(1);
-  if (!session::RunScript(session, script.Commands, start_dir, err)) code = 1;
-  if (!options.Out.empty() && !session::WriteShot(session, session::PathInDir(start_dir, options.Out), err)) code = 1;
+  if (!session::RunScript(session, script.Commands, start_dir, options.Link, err)) code = 1;
+  if (!options.Out.empty() &&
+      !session::WriteShot(session, session::PathInDir(start_dir, options.Out), options.Link, err))
+    code = 1;
   return code;
 }
 

@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 
+#include "frontends/qt/folder_dialog.h"
 #include "frontends/qt/help_page.h"
 #include "frontends/qt/main_window.h"
+#include "frontends/qt/render_panel.h"
 #include "frontends/qt/qt_text.h"
 #include "platform/os/shell.h"
+#include "platform/os/user_folders.h"
 
 namespace qtfe {
 
@@ -46,12 +51,23 @@ QWidget* DialogParent() {
 }
 
 ui::Point ScreenCursor() {
-  const QPoint at = QCursor::pos();
+  QPoint at = QCursor::pos();
+  // Over a grown picture the logic gets the screen point where the cursor would be on the picture at
+  // its own size, so that what it computes from the window's place stays right.
+  if (const auto* window = dynamic_cast<const MainWindow*>(DialogParent())) {
+    const RenderPanel* panel = window->Panel();
+    const QPoint origin = panel->mapToGlobal(QPoint(0, 0));
+    at = origin + panel->ToLogical(at - origin);
+  }
   return {at.x(), at.y()};
 }
 
 void InstallDesktopHooks(ui::Application& app) {
   app.ShowErrorHook = [&app](const std::string& text) { ShowBox(QMessageBox::Critical, app.Title, text); };
+  // The specified text stays the first line; the reason follows below it.
+  app.ShowDetailedErrorHook = [&app](const std::string& text, const std::string& detail) {
+    ShowBox(QMessageBox::Critical, app.Title, detail.empty() ? text : text + "\n\n" + detail);
+  };
   app.MessageBoxHook = [](const std::string& text, const std::string& caption, unsigned style) {
     // Only the OK button is ever asked for.
     ShowBox(IconFor(style), caption, text);
@@ -59,10 +75,18 @@ void InstallDesktopHooks(ui::Application& app) {
   };
   app.ProcessMessagesHook = nullptr;  // the Qt loop processes events between idle passes
   app.ShellOpenHook = [&app](const std::string& file) {
-    const std::string page = LocateHelpPage(file, QCoreApplication::applicationDirPath().toStdString(), UserCacheDir());
+    const std::string page = LocateHelpPage(file, QCoreApplication::applicationDirPath().toStdString(), os::UserCacheDir());
     OpenHelpPage(page, os::ShellOpen, [&app](const std::string& note) { ShowBox(QMessageBox::Information, app.Title, note); });
   };
   app.CursorPosHook = ScreenCursor;
+  app.ChooseFolderHook = [](const std::string& caption) {
+    return ChooseFolderOrModel(DialogParent(), ToQString(caption), QDir::currentPath()).toStdString();
+  };
+  app.ChooseSaveFileHook = [](const std::string& caption, const std::string& suggested) {
+    return QFileDialog::getSaveFileName(DialogParent(), ToQString(caption), ToQString(suggested),
+                                        QStringLiteral("PNG pictures (*.png)"))
+        .toStdString();
+  };
 }
 
 void ShowFatalError(const ui::Application& app, const std::string& text) {

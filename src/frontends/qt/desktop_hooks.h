@@ -8,7 +8,7 @@ class QWidget;
 
 namespace qtfe {
 
-// Message boxes are centred on the main window; Help opens the page wherever the viewer started
+// Message boxes and the folder dialog are centred on the main window; Help opens the page wherever the viewer started
 // (help_page.h) and says where the page is when no program can open it.
 void InstallDesktopHooks(ui::Application& app);
 

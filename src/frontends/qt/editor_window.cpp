@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "app/Unit2.h"
+#include "app/editor_hints.h"
 #include "frontends/qt/grid_mirror.h"
 #include "frontends/qt/qt_text.h"
 
@@ -60,6 +61,7 @@ void EditorWindow::Add(ui::Control& control) {
     // The fields are narrow: the text gets the room of the inner margins, and shows from its start.
     line->setTextMargins(-kTextMarginGain, 0, -kTextMarginGain, 0);
     line->setCursorPosition(0);
+    line->setToolTip(ToQString(EditFieldHint(edit->Name)));
     connect(line, &QLineEdit::textEdited, this, [this, index = edits_.size()](const QString& text) {
       MirroredEdit& e = edits_[index];
       e.Component->Text = e.Shown = text.toStdString();
@@ -74,6 +76,11 @@ void EditorWindow::Add(ui::Control& control) {
     widget = push;
   } else if (auto* grid = dynamic_cast<ui::StringGrid*>(&control)) {
     auto* table = new GridMirror(*grid, parent);
+    // Each cell says what the viewer reads from it when the pointer rests on it.
+    std::string (*hint)(int, int) = grid == &form_.Grid1 ? MotionCellHint : grid == &form_.Grid2 ? SelectCellHint : nullptr;
+    for (int c = 0; hint != nullptr && c < table->columnCount(); ++c)
+      for (int r = 0; r < table->rowCount(); ++r)
+        if (QTableWidgetItem* cell = table->item(r, c)) cell->setToolTip(ToQString(hint(c, r)));
     grids_.push_back(table);
     widget = table;
   } else {

@@ -28,10 +28,13 @@ int TimerInterval(unsigned ms) { return static_cast<int>(std::min<unsigned>(ms, 
 
 }  // namespace
 
-FrontEnd::FrontEnd(Viewer& viewer) : viewer_(viewer), form_(FormOf(viewer)) {
+FrontEnd::FrontEnd(Viewer& viewer)
+    : viewer_(viewer), form_(FormOf(viewer)), actual_size_requests_(form_.ActualSizeRequests) {
   window_ = std::make_unique<MainWindow>(form_, [this](ui::MenuItem& item) { Run([&item] { item.Click(); }); });
   if (viewer.Form2) editor_ = std::make_unique<EditorWindow>(*viewer.Form2, [this](const std::function<void()>& handler) { Run(handler); });
   window_->OnCloseRequest([this] { Run([this] { form_.FileClose.Click(); }); });
+  // A dropped folder or model is opened as File > Open Folder... opens one.
+  window_->OnDrop([this](const std::string& path) { Run([this, &path] { viewer_.RequestStartFolder(path); }); });
   ConnectPanel();
   ConnectInput();
   // The logic's message processing (at the end of an idle pass, inside a long command) also paints.
@@ -152,9 +155,25 @@ void FrontEnd::AfterEvent() {
     return;
   }
   window_->Sync();
+  FollowWindowState();
   if (editor_) editor_->Sync();
   const int interval = TimerInterval(form_.Timer1.Interval);
   if (timer1_.interval() != interval) timer1_.setInterval(interval);
+}
+
+void FrontEnd::FollowWindowState() {
+  if (!window_->isVisible()) return;
+  if (form_.FullScreen != window_->isFullScreen()) {
+    if (form_.FullScreen)
+      window_->showFullScreen();
+    else
+      window_->showNormal();
+  }
+  if (form_.ActualSizeRequests != actual_size_requests_) {
+    actual_size_requests_ = form_.ActualSizeRequests;
+    window_->showNormal();
+    window_->resize(window_->minimumSizeHint());
+  }
 }
 
 void FrontEnd::PaintPending() {

@@ -59,11 +59,14 @@ class FrontEnd final : public QObject {
   // what the logic's message processing does inside a long command.
   void PaintPending();
   void Finish();
+  // Full screen, or back to the design size, as the form asks.
+  void FollowWindowState();
   void ConnectPanel();
   void ConnectInput();
 
   Viewer& viewer_;
   TForm1& form_;
+  unsigned actual_size_requests_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<EditorWindow> editor_;
   QTimer timer1_;

@@ -1,6 +1,5 @@
 #include "frontends/qt/help_page.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -27,13 +26,6 @@ std::string LocateHelpPage(const std::string& file, const std::string& program_d
   std::filesystem::create_directories(folder, ec);
   const std::string written = folder + "/" + kHelpPage;
   return !ec && os::WriteInside(folder, written, demo::HelpPageHtml()) ? written : std::string();
-}
-
-std::string UserCacheDir() {
-  const char* xdg = std::getenv("XDG_CACHE_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  return home != nullptr && home[0] != '\0' ? std::string(home) + "/.cache" : std::string();
 }
 
 std::string HelpNotOpenedNote(const std::string& page) {

@@ -11,9 +11,6 @@ namespace qtfe {
 // cache_dir/korvel-view/help.html. Empty when none of these could be had.
 std::string LocateHelpPage(const std::string& file, const std::string& program_dir, const std::string& cache_dir);
 
-// The user's cache folder: $XDG_CACHE_HOME, else $HOME/.cache; empty when neither is set.
-std::string UserCacheDir();
-
 // Opens the page with open; when that fails, tells the user where the page is through show_note.
 void OpenHelpPage(const std::string& page, const std::function<bool(const std::string&)>& open,
                   const std::function<void(const std::string&)>& show_note);

@@ -47,6 +47,11 @@ constexpr std::array<NamedKey, 5> kKeypadOperators = {{
     {Qt::Key_Slash, 0x6F},
 }};
 
+// With Num Lock off the keypad's digit keys report these keys: the scene keys keypad 0 to 4 answer
+// all the same, since a person rarely knows which way Num Lock stands.
+constexpr std::array<int, 5> kKeypadSceneKeysWithoutNumLock = {Qt::Key_Insert, Qt::Key_End, Qt::Key_Down,
+                                                              Qt::Key_PageDown, Qt::Key_Left};
+
 constexpr int kFunctionKeys = 12;
 constexpr ui::ShortCut kShortCutKeyMask = 0x1FFF;
 
@@ -65,6 +70,8 @@ ui::KeyCode KeyCodeFor(int qt_key, Qt::KeyboardModifiers modifiers) {
   if (qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) return static_cast<ui::KeyCode>('A' + (qt_key - Qt::Key_A));
   if (qt_key >= Qt::Key_F1 && qt_key < Qt::Key_F1 + kFunctionKeys) return ui::key::F(qt_key - Qt::Key_F1 + 1);
   if (keypad) {
+    for (std::size_t digit = 0; digit < kKeypadSceneKeysWithoutNumLock.size(); ++digit)
+      if (kKeypadSceneKeysWithoutNumLock[digit] == qt_key) return ui::key::Numpad(static_cast<int>(digit));
     for (const NamedKey& k : kKeypadOperators)
       if (k.QtKey == qt_key) return k.Code;
   }

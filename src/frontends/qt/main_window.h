@@ -10,6 +10,7 @@
 
 #include "frontends/qt/menu_mirror.h"
 
+class QLabel;
 class TForm1;
 
 namespace qtfe {
@@ -37,6 +38,8 @@ class MainWindow final : public QMainWindow {
 
   // What a close request of the window manager (a close box, Alt+F4) runs while the form is open.
   void OnCloseRequest(std::function<void()> handler) { on_close_request_ = std::move(handler); }
+  // What a folder or file dropped on the window runs, with its local path.
+  void OnDrop(std::function<void(const std::string& path)> handler) { on_drop_ = std::move(handler); }
 
   TForm1& Form() const { return form_; }
   QWidget* ClientArea() const { return centralWidget(); }
@@ -44,11 +47,18 @@ class MainWindow final : public QMainWindow {
   StatusStrip* Status() const { return status_; }
   DebugPanel* Debug() const { return debug_; }
   MenuMirror* Menu() const { return menu_; }
+  // The words shown over the picture (a start folder without scenes, ...).
+  QLabel* Notice() const { return notice_; }
 
  protected:
   // The window manager's close request, while the form is open, is refused here and runs the form's
   // own close command from the event loop instead, which closes the window in its turn.
   void closeEvent(QCloseEvent* event) override;
+  // A drag of local files or folders is taken; the first dropped is opened.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  // The client area's resizes lay out its parts.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TForm1& form_;
@@ -56,9 +66,15 @@ class MainWindow final : public QMainWindow {
   StatusStrip* status_;
   DebugPanel* debug_;
   MenuMirror* menu_;
+  QLabel* notice_;
   std::string title_;
-  std::uint64_t presents_;
+  std::uint64_t pictures_;  // the last picture shown
   std::function<void()> on_close_request_;
+  std::function<void(const std::string&)> on_drop_;
+  // Places the picture (scaled to fit, centred), the bars around it, the status bar along the
+  // bottom and the panels over the picture.
+  void LayOutClient();
+  QWidget* bars_;
   // Looks for the window manager's frame every kPlaceInterval ms, kPlaceTries times at most.
   static constexpr int kPlaceInterval = 20, kPlaceTries = 100;
   void PlaceFrameOnceKnown();

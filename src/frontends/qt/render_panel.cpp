@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "frontends/qt/input_map.h"
 
@@ -47,6 +48,12 @@ void RenderPanel::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     return;
   }
+  if (frame_.size() != size() && logical_.isValid() && size() != logical_) {
+    // A grown window: the picture fills the panel, whose shape is the picture's.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), frame_);
+    return;
+  }
   painter.drawImage(0, 0, frame_);
   // A picture smaller than the panel leaves the rest black.
   if (frame_.width() < width()) painter.fillRect(frame_.width(), 0, width() - frame_.width(), height(), Qt::black);
@@ -54,10 +61,16 @@ void RenderPanel::paintEvent(QPaintEvent*) {
     painter.fillRect(0, frame_.height(), frame_.width(), height() - frame_.height(), Qt::black);
 }
 
+QPoint RenderPanel::ToLogical(QPoint at) const {
+  if (!logical_.isValid() || size() == logical_ || width() <= 0 || height() <= 0) return at;
+  return {static_cast<int>(std::floor(at.x() * static_cast<double>(logical_.width()) / width())),
+          static_cast<int>(std::floor(at.y() * static_cast<double>(logical_.height()) / height()))};
+}
+
 void RenderPanel::ReportButton(const ButtonHandler& handler, QMouseEvent* event) {
   const auto button = MouseButtonFor(event->button());
   if (!button || !handler) return;
-  const QPoint at = event->position().toPoint();
+  const QPoint at = ToLogical(event->position().toPoint());
   handler(*button, ShiftStateFor(event->modifiers(), event->buttons()), at.x(), at.y());
 }
 
@@ -67,7 +80,7 @@ void RenderPanel::mouseReleaseEvent(QMouseEvent* event) { ReportButton(up_, even
 
 void RenderPanel::mouseMoveEvent(QMouseEvent* event) {
   if (!move_) return;
-  const QPoint at = event->position().toPoint();
+  const QPoint at = ToLogical(event->position().toPoint());
   move_(ShiftStateFor(event->modifiers(), event->buttons()), at.x(), at.y());
 }
 

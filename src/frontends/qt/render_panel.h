@@ -26,6 +26,12 @@ class RenderPanel final : public QWidget {
   void ShowFrame(const gfx::Image& frame);
   const QImage& Frame() const { return frame_; }
 
+  // The panel's size in the logic's pixels (the design's 640 x 480). Shown larger, the picture is
+  // scaled to the panel and mouse positions are scaled back.
+  void SetLogicalSize(QSize size) { logical_ = size; }
+  // A position on the panel in the logic's pixels.
+  QPoint ToLogical(QPoint at) const;
+
   // The panel's own X11 window, for a device that draws into it directly; from then on the panel
   // paints only pictures handed to it. 0 outside X11.
   std::uintptr_t NativeWindowForDevice();
@@ -40,6 +46,7 @@ class RenderPanel final : public QWidget {
   void ReportButton(const ButtonHandler& handler, QMouseEvent* event);
 
   QImage frame_;
+  QSize logical_;
   bool device_draws_ = false;
   ButtonHandler down_, up_;
   MoveHandler move_;

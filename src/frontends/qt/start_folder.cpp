@@ -1,33 +1,37 @@
 #include "frontends/qt/start_folder.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
-#include "platform/os/path.h"
+#include "app/recent_folders.h"
+#include "app/start_folder.h"
+#include "demo/demo_content.h"
+#include "platform/os/file.h"
+#include "platform/os/user_folders.h"
 
 namespace qtfe {
 
-namespace {
+bool HoldsScenes(const std::string& folder) { return ::HoldsScenes(folder); }
 
-bool IsSceneFolderName(std::string_view name) {
-  if (os::EqualsIgnoringAsciiCase(name, "sys")) return true;
-  return name.size() > 3 && os::EqualsIgnoringAsciiCase(name.substr(0, 3), "dir") &&
-         std::all_of(name.begin() + 3, name.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+std::string DefaultStartFolder(const std::string& current_dir, const std::string& recent_file) {
+  std::error_code ec;
+  const std::string home = os::UserHomeDir();
+  if (home.empty() || !std::filesystem::equivalent(current_dir, home, ec)) return {};
+  for (const std::string& folder : ReadRecentFolders(recent_file))
+    if (std::filesystem::is_directory(folder, ec)) return folder;
+  const std::string data = os::UserDataDir();
+  if (data.empty()) return {};
+  const std::string demo = data + "/korvel-view/demo";
+  if (os::FileExists(demo + "/dir10/model.x")) return demo;
+  std::string error;
+  return demo::WriteDemoContent(demo, &error) ? demo : std::string();
 }
 
-}  // namespace
-
-bool HoldsScenes(const std::string& folder) {
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder, ec);
-  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    std::error_code type_error;
-    if (IsSceneFolderName(it->path().filename().string()) && it->is_directory(type_error)) return true;
-  }
-  return false;
+ScenesAdvice AdviceBeside(const std::string& program_dir) {
+  ScenesAdvice advice;
+  advice.DemoLauncher = os::FileExists(program_dir + "/korvel-view-demo");
+  advice.Tool = os::FileExists(program_dir + "/korvel");
+  return advice;
 }
 
 std::string NoScenesNote(const std::string& folder) {

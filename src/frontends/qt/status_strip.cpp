@@ -30,6 +30,12 @@ void StatusStrip::Sync() {
     if (text == shown_[i]) continue;
     shown_[i] = text;
     sections_[i]->setText(ToQString(text));
+    // The last panel, narrow by design, widens over the empty rest of the bar for a longer text.
+    if (i + 1 == sections_.size()) {
+      QLabel& last = *sections_[i];
+      const int design = bar_.Panels[i].Width;
+      last.resize(std::max(design, std::min(last.sizeHint().width(), width() - last.x())), last.height());
+    }
   }
 }
 

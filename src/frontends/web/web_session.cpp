@@ -68,7 +68,7 @@ std::string WebSession::Command(std::string_view lines) {
   if (parsed.Error) return "line " + std::to_string(parsed.Error->Line) + ": " + parsed.Error->Message + "\n";
   if (!session_) return "the viewer is not running\n";
   std::ostringstream err;
-  session::RunScript(*session_, parsed.Commands, "", err);
+  session::RunScript(*session_, parsed.Commands, "", os::LastLink::kRefuse, err);
   return err.str();
 }
 
@@ -79,7 +79,7 @@ std::string WebSession::Run(std::string_view script) {
   std::ostringstream err;
   // Without a script the run is one pass, as korvel render's.
   if (parsed.Commands.empty()) session_->Idle(1);
-  session::RunScript(*session_, parsed.Commands, "", err);
+  session::RunScript(*session_, parsed.Commands, "", os::LastLink::kRefuse, err);
   return err.str();
 }
 

@@ -43,6 +43,8 @@ class PresentTarget {
  public:
   virtual ~PresentTarget() = default;
   virtual void ShowFrame(const Image& frame) = 0;
+  // The picture presented last is presented again, unchanged (frame is that picture).
+  virtual void ShowFrameAgain(const Image& frame) { ShowFrame(frame); }
   // Whether the window is, or will be, a window of the desktop (X11) that a device may draw into
   // directly rather than hand it pictures.
   virtual bool HasNativeWindow() const { return false; }

@@ -40,9 +40,9 @@ std::string EncodePng(const Image& image) {
   return png;
 }
 
-bool WritePng(const Image& image, std::string_view path) {
+bool WritePng(const Image& image, std::string_view path, os::LastLink link) {
   const std::string png = EncodePng(image);
-  return !png.empty() && os::WriteWholeFile(path, png);
+  return !png.empty() && os::WriteWholeFile(path, png, link);
 }
 
 }  // namespace gfx

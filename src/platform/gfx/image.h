@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/os/file.h"
 #include <vector>
 
 namespace gfx {
@@ -22,6 +24,6 @@ struct Image {
 // The image as the bytes of an opaque PNG (RGB); empty for an empty image.
 std::string EncodePng(const Image& image);
 // Writes the image as an opaque PNG (RGB). False when the file cannot be written.
-bool WritePng(const Image& image, std::string_view path);
+bool WritePng(const Image& image, std::string_view path, os::LastLink link = os::LastLink::kRefuse);
 
 }  // namespace gfx

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/os/path.h"
+#include "platform/os/read_inside.h"
 #include "platform/os/unix_fd.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +43,12 @@ std::optional<std::string> Resolved(std::string_view path) {
   return resolved;
 }
 
+// Resolved, for a read: nothing as well for a name that leads out of the read root.
+std::optional<std::string> ResolvedForRead(std::string_view path) {
+  if (!ReadRoot().empty() && CheckInside(ReadRoot(), path) == InsideRefusal::kOutside) return std::nullopt;
+  return Resolved(path);
+}
+
 }  // namespace
 
 bool FileExists(std::string_view path) {
@@ -51,7 +58,7 @@ bool FileExists(std::string_view path) {
 }
 
 std::optional<std::uint64_t> FileLength(std::string_view path) {
-  const std::optional<std::string> resolved = Resolved(path);
+  const std::optional<std::string> resolved = ResolvedForRead(path);
   if (!resolved) return std::nullopt;
   struct stat st {};
   Fd fd(OpenRegularForRead(*resolved, &st));
@@ -60,7 +67,7 @@ std::optional<std::uint64_t> FileLength(std::string_view path) {
 }
 
 std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t limit) {
-  const std::optional<std::string> resolved = Resolved(path);
+  const std::optional<std::string> resolved = ResolvedForRead(path);
   if (!resolved) return std::nullopt;
   struct stat st {};
   Fd fd(OpenRegularForRead(*resolved, &st));
@@ -89,7 +96,7 @@ std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t li
 }
 
 std::optional<std::string> ReadFileStart(std::string_view path, std::uint64_t count) {
-  const std::optional<std::string> resolved = Resolved(path);
+  const std::optional<std::string> resolved = ResolvedForRead(path);
   if (!resolved) return std::nullopt;
   struct stat st {};
   Fd fd(OpenRegularForRead(*resolved, &st));
@@ -112,13 +119,32 @@ std::optional<std::string> ReadFileStart(std::string_view path, std::uint64_t co
   }
 }
 
-bool WriteWholeFile(std::string_view path, std::string_view bytes) {
+bool WriteWholeFile(std::string_view path, std::string_view bytes, LastLink link) {
   const std::optional<std::string> resolved = Resolved(path);
   if (!resolved) return false;
-  Fd fd(::open(resolved->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+  // Opened without waiting (a FIFO with no reader fails instead of hanging); only a regular file is
+  // truncated.
+  const int no_follow = link == LastLink::kRefuse ? O_NOFOLLOW : 0;
+  Fd fd(::open(resolved->c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | no_follow, 0666));
   if (!fd.ok()) return false;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return false;
+  if (S_ISREG(st.st_mode)) {
+    if (::ftruncate(fd.get(), 0) != 0) return false;
+  } else if (!S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode)) {
+    return false;
+  }
+  // A pipe with a reader is written at its pace.
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
   if (!WriteAll(fd.get(), bytes)) return false;
   return fd.Close();
+}
+
+bool IsLink(std::string_view path) {
+  const std::optional<std::string> resolved = Resolved(path);
+  struct stat st {};
+  return resolved && ::lstat(resolved->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 }  // namespace os

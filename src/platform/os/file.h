@@ -24,9 +24,18 @@ std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t li
 // formats whose reader knows how much it needs before it reads.
 std::optional<std::string> ReadFileStart(std::string_view path, std::uint64_t count);
 
+// Whether a write may go through a link in the file's own name.
+enum class LastLink {
+  kRefuse,  // a link there fails the write (one planted where a tool writes cannot redirect it)
+  kFollow,  // the link's target is written, as the user asked for
+};
+
 // Writes the bytes to the file, creating or truncating it. False when that failed. For files a user
 // names on the command line; files that go into scene folders are written with WriteInside
 // (safe_write.h).
-bool WriteWholeFile(std::string_view path, std::string_view bytes);
+bool WriteWholeFile(std::string_view path, std::string_view bytes, LastLink link = LastLink::kRefuse);
+
+// True when the path's last component is a symbolic link.
+bool IsLink(std::string_view path);
 
 }  // namespace os

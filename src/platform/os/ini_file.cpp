@@ -140,7 +140,12 @@ IniFile::Contents IniFile::ReadContents() const {
     contents.status = Status::kUnreadable;
     return contents;
   }
-  if (const std::optional<Utf16Text> utf16 = Utf16ToSystem(*bytes)) {
+  return ContentsOf(std::move(*bytes));
+}
+
+IniFile::Contents IniFile::ContentsOf(std::string bytes) {
+  Contents contents;
+  if (const std::optional<Utf16Text> utf16 = Utf16ToSystem(bytes)) {
     contents.status = utf16->Decoded ? Status::kRead : Status::kUndecodable;
     contents.text = utf16->Text;
     contents.utf16 = true;
@@ -149,9 +154,17 @@ IniFile::Contents IniFile::ReadContents() const {
   }
   // NULs do not occur in 8-bit text: this is UTF-16 without its mark (or not text), and reading it
   // as 8-bit text would quietly find no keys.
-  contents.status = bytes->find('\0') == std::string::npos ? Status::kRead : Status::kUndecodable;
-  if (contents.status == Status::kRead) contents.text = std::move(*bytes);
+  contents.status = bytes.find('\0') == std::string::npos ? Status::kRead : Status::kUndecodable;
+  if (contents.status == Status::kRead) contents.text = std::move(bytes);
   return contents;
+}
+
+IniFile IniFile::FromBytes(std::string_view bytes, std::uint64_t read_limit) {
+  IniFile ini("", read_limit);
+  Contents too_large;
+  too_large.status = Status::kTooLarge;
+  ini.cache_ = bytes.size() > read_limit ? too_large : ContentsOf(std::string(bytes));
+  return ini;
 }
 
 const IniFile::Contents& IniFile::Cached() const {
@@ -205,24 +218,26 @@ bool Splice(std::string& text, std::string_view section, std::string_view key, s
 
 }  // namespace
 
-bool IniFile::WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values,
-                           std::string_view root, WriteFallback fallback) {
+std::optional<std::string> IniFile::WithStrings(std::string_view section,
+                                                const std::vector<std::pair<std::string, std::string>>& values) const {
   section = Trim(section);
   // Only a file that is not there is created; one that exists but cannot be read (or decoded) is
   // left alone.
   Contents contents = ReadContents();
-  if (contents.status != Status::kRead && contents.status != Status::kMissing) return false;
+  if (contents.status != Status::kRead && contents.status != Status::kMissing) return std::nullopt;
   for (const auto& [key, value] : values)
-    if (!Splice(contents.text, section, key, value)) return false;
-  std::string bytes = contents.text;
-  if (contents.utf16) {
-    std::optional<std::string> utf16 = SystemToUtf16(contents.text, contents.big_endian);
-    if (!utf16) return false;
-    bytes = std::move(*utf16);
-  }
-  if (!WriteInside(root, path_, bytes, fallback)) return false;
-  contents.status = Status::kRead;
-  cache_ = std::move(contents);
+    if (!Splice(contents.text, section, key, value)) return std::nullopt;
+  if (!contents.utf16) return contents.text;
+  return SystemToUtf16(contents.text, contents.big_endian);
+}
+
+bool IniFile::WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values,
+                           std::string_view root, WriteFallback fallback) {
+  if (path_.empty()) return false;  // made from bytes: no file to write
+  const std::optional<std::string> bytes = WithStrings(section, values);
+  if (!bytes || !WriteInside(root, path_, *bytes, fallback)) return false;
+  // The next read sees the file as written.
+  cache_.reset();
   return true;
 }
 

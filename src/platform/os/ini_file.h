@@ -21,6 +21,9 @@ class IniFile {
  public:
   // Files longer than read_limit are not read (Status says so).
   explicit IniFile(std::string path, std::uint64_t read_limit = kMaxReadBytes);
+  // The settings of a file already read: its bytes, judged as a file's would be. It names no file,
+  // so writes to it fail.
+  static IniFile FromBytes(std::string_view bytes, std::uint64_t read_limit = kMaxReadBytes);
 
   const std::string& FileName() const { return path_; }
 
@@ -50,6 +53,11 @@ class IniFile {
   bool WriteStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values,
                     std::string_view root = {}, WriteFallback fallback = WriteFallback::kNone);
 
+  // The file's bytes as WriteStrings would write them, for a caller that writes them together with
+  // other files; nothing when a value is refused or the file cannot be read.
+  std::optional<std::string> WithStrings(std::string_view section,
+                                         const std::vector<std::pair<std::string, std::string>>& values) const;
+
  private:
   struct Contents {
     Status status = Status::kMissing;
@@ -57,6 +65,7 @@ class IniFile {
     bool utf16 = false, big_endian = false;
   };
   Contents ReadContents() const;
+  static Contents ContentsOf(std::string bytes);
   const Contents& Cached() const;
 
   std::string path_;

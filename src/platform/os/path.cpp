@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/os/codepage.h"
@@ -21,19 +22,56 @@ bool NameExists(const std::string& path) {
   return !ec && st.type() != fs::file_type::not_found && st.type() != fs::file_type::none;
 }
 
-// The entry of the folder whose name equals name without regard to ASCII case; the smallest such
-// name when there are several, so the answer does not depend on the order the folder lists them in.
-std::optional<std::string> FindCaseBlind(const std::string& folder, std::string_view name) {
+std::string AsciiLowered(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = AsciiLower(c);
+  return out;
+}
+
+// A folder's entries by their ASCII-lowered names, each with the smallest entry of that name.
+using Listing = std::unordered_map<std::string, std::string>;
+
+Listing ListFolder(const std::string& folder) {
+  Listing listing;
   std::error_code ec;
   fs::directory_iterator it(folder.empty() ? std::string(".") : folder, ec);
-  std::optional<std::string> best;
-  if (ec) return best;
+  if (ec) return listing;
   for (const fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
     std::string entry = it->path().filename().string();
-    if (EqualsIgnoringAsciiCase(entry, name) && (!best || entry < *best)) best = std::move(entry);
+    std::string& best = listing[AsciiLowered(entry)];
+    if (best.empty() || entry < best) best = std::move(entry);
   }
-  return best;
+  return listing;
+}
+
+// The listings kept while a ListingScope is alive, by folder.
+struct ListingCache {
+  int scopes = 0;
+  std::unordered_map<std::string, Listing> folders;
+};
+
+ListingCache& Cache() {
+  static ListingCache cache;
+  return cache;
+}
+
+// The entry of the folder whose name equals name without regard to ASCII case; the smallest such
+// name when there are several, so the answer does not depend on the order the folder lists them in.
+std::optional<std::string> FindCaseBlind(const std::string& folder, std::string_view name) {
+  ListingCache& cache = Cache();
+  Listing uncached;
+  const Listing* listing = &uncached;
+  if (cache.scopes > 0) {
+    auto found = cache.folders.find(folder);
+    if (found == cache.folders.end()) found = cache.folders.emplace(folder, ListFolder(folder)).first;
+    listing = &found->second;
+  } else {
+    uncached = ListFolder(folder);
+  }
+  const auto match = listing->find(AsciiLowered(name));
+  if (match == listing->end()) return std::nullopt;
+  return match->second;
 }
 
 // How long the part of path is that names the current directory: the whole directory followed by a
@@ -99,6 +137,12 @@ std::string DisplayPath(std::string_view path) {
   std::string scene_part;
   AppendScenePart(scene_part, path.substr(start));
   return FileNameToUtf8(path.substr(0, start)) + SystemToUtf8(scene_part);
+}
+
+ListingScope::ListingScope() { ++Cache().scopes; }
+
+ListingScope::~ListingScope() {
+  if (--Cache().scopes == 0) Cache().folders.clear();
 }
 
 std::string ResolvePath(std::string_view path) {

@@ -19,6 +19,17 @@ std::string NativePath(std::string_view path);
 // opens "dir10/model.x"). When no match exists the NativePath form is returned.
 std::string ResolvePath(std::string_view path);
 
+// While one is alive, ResolvePath lists each folder at most once for its case-blind matches: a scene
+// that names many missing files in a folder of many entries loads in time that grows with the scene,
+// not with the folder. For a span in which the folders do not change (a scene's load). Scopes nest.
+class ListingScope {
+ public:
+  ListingScope();
+  ~ListingScope();
+  ListingScope(const ListingScope&) = delete;
+  ListingScope& operator=(const ListingScope&) = delete;
+};
+
 // NativePath for messages, in UTF-8: the start folder's name as this system holds it, the scene's
 // part decoded from code page 932.
 std::string DisplayPath(std::string_view path);

@@ -17,8 +17,9 @@ enum class WriteFallback {
 };
 
 // A group of files written together: each Stage writes one file's bytes to a temporary file beside
-// it; Commit renames them all over their targets. A group that is not committed (a Stage failed, or
-// the group is destroyed first) removes its temporary files and leaves every target as it was.
+// it; Commit puts them all in place, keeping each old file until the last is in place, and puts the
+// old files back when any step fails. A group that is not committed (a Stage failed, or the group is
+// destroyed first) removes its temporary files and leaves every target as it was.
 class StagedWrites {
  public:
   // root: the folder that every target must lie in (itself or below it, after links are resolved);
@@ -33,8 +34,11 @@ class StagedWrites {
   // takes them.
   bool Stage(std::string_view path, std::string_view bytes, WriteFallback fallback = WriteFallback::kNone);
 
-  // Puts every staged file in place. False when one could not be (the files before it are replaced).
+  // Puts every staged file in place. False when one could not be: every target is then as it was.
   bool Commit();
+
+  // The path, as staged, of the file whose step failed last (empty when none did).
+  const std::string& Failed() const;
 
  private:
   struct Impl;

@@ -42,6 +42,40 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+bool PWriteAll(int fd, std::string_view bytes, off_t offset) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::pwrite(fd, p, left, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    p += n;
+    offset += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool PReadAll(int fd, std::string* bytes, std::size_t limit) {
+  bytes->clear();
+  char chunk[65536];
+  off_t offset = 0;
+  while (true) {
+    const ssize_t n = ::pread(fd, chunk, sizeof chunk, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    if (static_cast<std::size_t>(n) > limit - bytes->size()) return false;
+    bytes->append(chunk, static_cast<std::size_t>(n));
+    offset += n;
+  }
+}
+
 mode_t CurrentUmask() {
   mode_t mask = 022;
   if (std::FILE* f = std::fopen("/proc/self/status", "re")) {

@@ -3,6 +3,8 @@
 // interface: nothing outside platform/os includes this).
 #include <sys/types.h>
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace os::unix_fd {
@@ -33,6 +35,12 @@ class Fd {
 
 // Writes every byte, retrying short and interrupted writes.
 bool WriteAll(int fd, std::string_view bytes);
+
+// Writes every byte at the offset, retrying short and interrupted writes.
+bool PWriteAll(int fd, std::string_view bytes, off_t offset);
+
+// Reads the whole file from its start into *bytes; false when it cannot, or it holds more than limit bytes.
+bool PReadAll(int fd, std::string* bytes, std::size_t limit);
 
 // The process's file-creation mask, read without changing it (umask() would, for a moment, for
 // every thread). Falls back to the usual 022.

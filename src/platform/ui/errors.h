@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ui {
 
@@ -11,6 +12,13 @@ namespace ui {
 class Error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  Error(const std::string& text, std::string detail) : std::runtime_error(text), detail_(std::move(detail)) {}
+  // The reason in English (file, line, field, what to do), shown below the text; empty when the
+  // error carries none.
+  const std::string& Detail() const { return detail_; }
+
+ private:
+  std::string detail_;
 };
 
 // "ファイル %s は開けません": a file to read is missing or cannot be opened.

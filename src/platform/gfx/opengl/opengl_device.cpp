@@ -121,7 +121,10 @@ std::unique_ptr<OpenGLDevice> OpenGLDevice::Create(const PresentParameters& para
 }
 
 OpenGLDevice::OpenGLDevice(const PresentParameters& params, VertexProcessing vertices)
-    : params_(params), vertices_(vertices) {}
+    : params_(params),
+      vertices_(vertices),
+      frames_(state_, {[this](unsigned flags, Color color, float z) { ClearNow(flags, color, z); },
+                       [this](const pipeline::DrawCall& call) { return DrawNow(call); }}) {}
 
 OpenGLDevice::~OpenGLDevice() { ReleaseObjects(); }
 
@@ -171,6 +174,7 @@ bool OpenGLDevice::Ready() {
 bool OpenGLDevice::PresentsToWindow() const { return context_ && context_->HasWindow(); }
 
 void OpenGLDevice::LoseContext() {
+  frames_.Forget();
   ReleaseObjects();
   context_.reset();
   lost_ = true;
@@ -179,9 +183,14 @@ void OpenGLDevice::LoseContext() {
 bool OpenGLDevice::Clear(unsigned flags, Color color, float z, std::uint32_t stencil) {
   (void)stencil;  // no stencil buffer: the viewer never uses one
   if (!Ready()) return false;
+  frames_.Clear(flags, color, z);
+  return true;
+}
+
+void OpenGLDevice::ClearNow(unsigned flags, Color color, float z) {
+  if (!target_) return;  // held back before the context was lost
   target_->Clear((flags & kClearTarget) != 0, color, (flags & kClearZBuffer) != 0, z);
   back_buffer_stale_ = true;
-  return true;
 }
 
 bool OpenGLDevice::BeginScene() {
@@ -198,6 +207,7 @@ bool OpenGLDevice::EndScene() {
 
 bool OpenGLDevice::Present() {
   if (in_scene_ || !Ready()) return false;
+  const bool again = frames_.Present();
   // The desktop window exists only once the front end has made it: attached at the first present
   // after that. Where EGL cannot draw into it, it gets the pictures instead.
   if (context_->OnX11() && !context_->HasWindow() && !window_refused_) {
@@ -211,7 +221,11 @@ bool OpenGLDevice::Present() {
     target_->ShowInWindow(window_width, window_height);
     if (!context_->SwapBuffers()) lost_ = eglGetError() == EGL_CONTEXT_LOST;
   } else if (params_.DeviceWindow != nullptr) {
-    params_.DeviceWindow->ShowFrame(BackBuffer());
+    if (again) {
+      params_.DeviceWindow->ShowFrameAgain(BackBuffer());
+    } else {
+      params_.DeviceWindow->ShowFrame(BackBuffer());
+    }
   }
   cache_->Sweep();
   if (ContextLost()) lost_ = true;
@@ -223,12 +237,14 @@ bool OpenGLDevice::Reset(const PresentParameters& params) {
     return false;
   params_ = params;
   in_scene_ = false;
+  frames_.Forget();
   // Resources keep their contents in memory, so a new context gets them again on first use.
   if (lost_ && !MakeContext(nullptr)) return false;
   return true;
 }
 
 const Image& OpenGLDevice::BackBuffer() const {
+  if (context_ && target_ && !lost_ && context_->MakeCurrent()) frames_.Flush();
   if (back_buffer_stale_ && context_ && target_ && !lost_ && context_->MakeCurrent()) {
     target_->ReadInto(back_buffer_);
     back_buffer_stale_ = false;
@@ -287,8 +303,7 @@ void OpenGLDevice::PrepareDraw(VertexInput input) {
 
 bool OpenGLDevice::DrawPrimitive(PrimitiveType type, unsigned start_vertex, unsigned primitive_count) {
   if (!Ready()) return false;
-  if (vertices_ == VertexProcessing::Gpu) return DrawOnGpu(false, type, start_vertex, primitive_count);
-  return DrawProcessed(false, type, start_vertex, primitive_count);
+  return frames_.Draw({false, type, start_vertex, primitive_count});
 }
 
 bool OpenGLDevice::DrawIndexedPrimitive(PrimitiveType type, unsigned min_index, unsigned num_vertices,
@@ -296,22 +311,19 @@ bool OpenGLDevice::DrawIndexedPrimitive(PrimitiveType type, unsigned min_index, 
   (void)min_index;
   (void)num_vertices;  // the range is taken from the indices themselves, as the reference device does
   if (!Ready()) return false;
-  if (vertices_ == VertexProcessing::Gpu) return DrawOnGpu(true, type, start_index, primitive_count);
-  return DrawProcessed(true, type, start_index, primitive_count);
+  return frames_.Draw({true, type, start_index, primitive_count});
+}
+
+bool OpenGLDevice::DrawNow(const pipeline::DrawCall& call) {
+  if (vertices_ == VertexProcessing::Gpu) return DrawOnGpu(call.Indexed, call.Type, call.First, call.PrimitiveCount);
+  return DrawProcessed(call.Indexed, call.Type, call.First, call.PrimitiveCount);
 }
 
 bool OpenGLDevice::DrawOnGpu(bool indexed, PrimitiveType type, unsigned first, unsigned primitive_count) {
   const DeviceState& s = state_;
   const unsigned vertex_count = pipeline::VerticesOf(type, primitive_count);
-  if (vertex_count == 0) return false;
-  unsigned low = 0, high = 0;
-  if (indexed) {
-    if (!pipeline::IndexRange(s, type, first, primitive_count, low, high)) return false;
-    if (s.BaseVertex + low < s.BaseVertex) return false;  // overflow
-    if (!pipeline::StreamHolds(s, s.BaseVertex + low, high - low + 1)) return false;
-  } else if (!pipeline::StreamHolds(s, first, vertex_count)) {
-    return false;
-  }
+  unsigned read_first = 0, read_count = 0;
+  if (!pipeline::DrawnVertices(s, {indexed, type, first, primitive_count}, read_first, read_count)) return false;
   const VertexLayout layout = LayoutOf(s.Fvf);
   if (s.Stride > kMaxGpuStride) return DrawProcessed(indexed, type, first, primitive_count);
 

@@ -4,12 +4,14 @@
 // vertices; with CPU vertex processing the shared vertex stage does that work and the
 // GPU gets transformed, lit vertices. It draws into its own frame buffer; Present shows it in the
 // device window's X11 window where EGL can draw there, else hands the window the read-back picture.
+// A frame that draws exactly what the last presented one drew is not drawn again (RepeatedFrames).
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/gfx/device_base.h"
+#include "platform/gfx/pipeline/repeated_frames.h"
 #include "platform/gfx/pipeline/vertex_stage.h"
 
 namespace gfx {
@@ -56,6 +58,9 @@ class OpenGLDevice final : public DeviceBase {
   bool PresentsToWindow() const;
   // Drops the context as a driver reset would, so that the next Present fails (for tests).
   void LoseContext();
+  // The frames presented again without drawing; Frames().Enable(false) draws every frame.
+  pipeline::RepeatedFrames& Frames() { return frames_; }
+  const pipeline::RepeatedFrames& Frames() const { return frames_; }
 
  private:
   OpenGLDevice(const PresentParameters& params, VertexProcessing vertices);
@@ -66,6 +71,8 @@ class OpenGLDevice final : public DeviceBase {
   void ReleaseObjects();
   // Sets the pixel states and the program's uniforms for a draw of the current state.
   void PrepareDraw(opengl::VertexInput input);
+  void ClearNow(unsigned flags, Color color, float z);
+  bool DrawNow(const pipeline::DrawCall& call);
   // Draws through the shared vertex stage: the CPU transforms and lights.
   bool DrawProcessed(bool indexed, PrimitiveType type, unsigned first, unsigned primitive_count);
   bool DrawOnGpu(bool indexed, PrimitiveType type, unsigned first, unsigned primitive_count);
@@ -86,6 +93,8 @@ class OpenGLDevice final : public DeviceBase {
   std::vector<float> processed_;   // reused between draws
   mutable Image back_buffer_;
   mutable bool back_buffer_stale_ = true;
+  // Reading the back buffer draws what is held back, hence mutable.
+  mutable pipeline::RepeatedFrames frames_;
 };
 
 }  // namespace gfx

@@ -52,7 +52,8 @@ vec3 SafeNormalize(vec3 v) {
 }
 
 // Emissive, then per light ambient + diffuse x max(0, N.L), and the separate specular term with the
-// halfway vector towards the eye. Normals are used as transformed, not renormalised.
+// halfway vector towards the eye, where N.L > 0 and N.H > 0. Normals are used as transformed, not
+// renormalised.
 void Light(vec3 position, vec3 normal) {
   vec3 colour = u_material_emissive;
   vec3 specular = vec3(0.0);
@@ -72,11 +73,9 @@ void Light(vec3 position, vec3 normal) {
     float n_dot_l = max(0.0, dot(normal, to_light));
     colour += (u_lights[i].ambient * u_material_ambient + u_lights[i].diffuse * u_material_diffuse.rgb * n_dot_l) *
               attenuation;
-    if (u_specular_enable) {
-      float n_dot_h = max(0.0, dot(normal, SafeNormalize(to_light + to_eye)));
-      float k = n_dot_h > 0.0 ? pow(n_dot_h, u_material_power) : (u_material_power > 0.0 ? 0.0 : 1.0);
-      specular += u_lights[i].specular * u_material_specular * (k * attenuation);
-    }
+    // A highlight only where the light reaches the surface and N.H > 0 (with Power 0 the power is 1).
+    float n_dot_h = u_specular_enable && n_dot_l > 0.0 ? dot(normal, SafeNormalize(to_light + to_eye)) : 0.0;
+    if (n_dot_h > 0.0) specular += u_lights[i].specular * u_material_specular * (pow(n_dot_h, u_material_power) * attenuation);
   }
   v_diffuse = vec4(clamp(colour, 0.0, 1.0), clamp(u_material_diffuse.a, 0.0, 1.0));
   v_specular = clamp(specular, 0.0, 1.0);

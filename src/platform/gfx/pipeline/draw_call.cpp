@@ -56,6 +56,19 @@ bool IndexRange(const DeviceState& state, PrimitiveType type, unsigned start_ind
   return true;
 }
 
+bool DrawnVertices(const DeviceState& state, const DrawCall& call, unsigned& first, unsigned& count) {
+  if (!call.Indexed) {
+    first = call.First;
+    count = VerticesOf(call.Type, call.PrimitiveCount);
+    return count != 0 && StreamHolds(state, first, count);
+  }
+  unsigned low = 0, high = 0;
+  if (!IndexRange(state, call.Type, call.First, call.PrimitiveCount, low, high)) return false;
+  first = state.BaseVertex + low;
+  count = high - low + 1;
+  return first >= state.BaseVertex && StreamHolds(state, first, count);  // no overflow
+}
+
 bool ProcessDraw(const DeviceState& state, PrimitiveType type, unsigned start_vertex, unsigned primitive_count,
                  VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool) {
   return AssembleTriangles(type, primitive_count, corners) &&

@@ -22,6 +22,18 @@ bool AssembleTriangles(PrimitiveType type, unsigned primitive_count, std::vector
 bool IndexRange(const DeviceState& state, PrimitiveType type, unsigned start_index, unsigned primitive_count,
                 unsigned& low, unsigned& high);
 
+// A draw call's arguments as both devices take them.
+struct DrawCall {
+  bool Indexed = false;
+  PrimitiveType Type = PrimitiveType::TriangleList;
+  unsigned First = 0;  // the first vertex, or the first index when indexed
+  unsigned PrimitiveCount = 0;
+};
+
+// The stream vertices a draw call reads, first .. first + count - 1; false for a call the devices refuse
+// (no primitives, an unknown type, indices or vertices missing or out of range).
+bool DrawnVertices(const DeviceState& state, const DrawCall& call, unsigned& first, unsigned& count);
+
 // DrawPrimitive's triangles: corners index batch.Vertices. False for a call the device refuses. The
 // vertex stage runs on the pool's threads where one is given.
 bool ProcessDraw(const DeviceState& state, PrimitiveType type, unsigned start_vertex, unsigned primitive_count,

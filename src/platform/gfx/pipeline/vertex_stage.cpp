@@ -35,7 +35,8 @@ struct ActiveLight {
 };
 
 // Per-vertex lighting: emissive, then per light ambient + diffuse x max(0, N.L), and the separate
-// specular term with the halfway vector towards the eye. Normals are used as transformed.
+// specular term with the halfway vector towards the eye, where N.L > 0 and N.H > 0. Normals are used
+// as transformed.
 void Light(const DeviceState& s, const std::vector<ActiveLight>& lights, Vec3 eye, Vec3 position, Vec3 normal,
            bool specular, ClipVertex& out) {
   const Material& m = s.CurrentMaterial;
@@ -58,9 +59,10 @@ void Light(const DeviceState& s, const std::vector<ActiveLight>& lights, Vec3 ey
     r += (l.Ambient.r * m.Ambient.r + l.Diffuse.r * m.Diffuse.r * n_dot_l) * attenuation;
     g += (l.Ambient.g * m.Ambient.g + l.Diffuse.g * m.Diffuse.g * n_dot_l) * attenuation;
     b += (l.Ambient.b * m.Ambient.b + l.Diffuse.b * m.Diffuse.b * n_dot_l) * attenuation;
-    if (specular) {
-      const Vec3 half = Vec3Normalize(to_light + to_eye);
-      const float n_dot_h = std::max(0.0f, Dot(normal, half));
+    // A highlight only where the light reaches the surface and the halfway vector lies in front of it:
+    // with Power 0 the power itself is 1 everywhere, which would light the far side too.
+    const float n_dot_h = specular && n_dot_l > 0.0f ? Dot(normal, Vec3Normalize(to_light + to_eye)) : 0.0f;
+    if (n_dot_h > 0.0f) {
       const float k = std::pow(n_dot_h, m.Power) * attenuation;
       sr += l.Specular.r * m.Specular.r * k;
       sg += l.Specular.g * m.Specular.g * k;

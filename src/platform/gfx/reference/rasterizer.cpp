@@ -20,6 +20,32 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {  // a >= 0, b > 0
+  return (a + b - 1) / b;
+}
+
+// Boxes this narrow are walked pixel by pixel: cheaper than the divisions that find a span at once.
+constexpr std::int64_t kWalkWidth = 8;
+
+// The pixels of a row inside all three edges, as offsets [first, end) from the box's left column, from
+// the edge values e at that column and their steps per pixel. Exact integers: the span a walk from the
+// left finds, since the inside of a convex triangle meets a row in one run of pixels.
+void RowSpan(const std::int64_t e[3], const std::int64_t step[3], std::int64_t last, std::int64_t& first,
+             std::int64_t& end) {
+  std::int64_t lo = 0, hi = last;
+  for (int i = 0; i < 3; ++i) {
+    if (step[i] > 0) {
+      if (e[i] < 0) lo = std::max(lo, CeilDiv(-e[i], step[i]));
+    } else if (e[i] < 0) {
+      hi = -1;  // never inside on this row: the edge value does not grow
+    } else if (step[i] < 0) {
+      hi = std::min(hi, e[i] / -step[i]);
+    }
+  }
+  first = lo;
+  end = std::max(lo, hi + 1);
+}
+
 struct Edge {
   std::int64_t a, b, c;  // E(px, py) = a * px + b * py + c, with px, py in sub-pixel units
 };
@@ -120,11 +146,18 @@ void RasterizeRows(const RenderTarget& target, const PixelState& state, const Tr
   const std::int64_t step_e[3] = {setup.a[0] * kSub, setup.a[1] * kSub, setup.a[2] * kSub};
   for (std::int64_t py = min_y; py <= max_y; ++py) {
     // The span of a convex triangle on this row: from the first pixel inside to the first one after.
-    std::int64_t e0 = row_e[0], e1 = row_e[1], e2 = row_e[2];
-    std::int64_t px = min_x;
-    while (px <= max_x && (e0 | e1 | e2) < 0) ++px, e0 += step_e[0], e1 += step_e[1], e2 += step_e[2];
-    const std::int64_t start = px;
-    while (px <= max_x && (e0 | e1 | e2) >= 0) ++px, e0 += step_e[0], e1 += step_e[1], e2 += step_e[2];
+    std::int64_t start = min_x, px = min_x;
+    if (max_x - min_x < kWalkWidth) {
+      std::int64_t e0 = row_e[0], e1 = row_e[1], e2 = row_e[2];
+      while (px <= max_x && (e0 | e1 | e2) < 0) ++px, e0 += step_e[0], e1 += step_e[1], e2 += step_e[2];
+      start = px;
+      while (px <= max_x && (e0 | e1 | e2) >= 0) ++px, e0 += step_e[0], e1 += step_e[1], e2 += step_e[2];
+    } else {
+      std::int64_t first = 0, end = 0;
+      RowSpan(row_e, step_e, max_x - min_x, first, end);
+      start = min_x + first;
+      px = min_x + end;
+    }
     if (px > start) {
       const size_t offset = static_cast<size_t>(py * width + start);
       span.colour = color.Pixels.data() + offset;

@@ -59,13 +59,24 @@ std::unique_ptr<ReferenceDevice> ReferenceDevice::Create(const PresentParameters
 ReferenceDevice::ReferenceDevice(const PresentParameters& params)
     : params_(params),
       back_buffer_(static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight), 0xFF000000u),
-      depth_(back_buffer_.Pixels.size(), 1.0f) {}
+      depth_(back_buffer_.Pixels.size(), 1.0f),
+      frames_(state_, {[this](unsigned flags, Color color, float z) { ClearNow(flags, color, z); },
+                       [this](const pipeline::DrawCall& call) { return DrawNow(call); }}) {}
 
 bool ReferenceDevice::Clear(unsigned flags, Color color, float z, std::uint32_t stencil) {
   (void)stencil;  // no stencil buffer: the viewer never uses one
+  frames_.Clear(flags, color, z);
+  return true;
+}
+
+void ReferenceDevice::ClearNow(unsigned flags, Color color, float z) {
   if (flags & kClearTarget) std::fill(back_buffer_.Pixels.begin(), back_buffer_.Pixels.end(), color);
   if (flags & kClearZBuffer) std::fill(depth_.begin(), depth_.end(), z);
-  return true;
+}
+
+const Image& ReferenceDevice::BackBuffer() const {
+  frames_.Flush();
+  return back_buffer_;
 }
 
 bool ReferenceDevice::BeginScene() {
@@ -82,7 +93,13 @@ bool ReferenceDevice::EndScene() {
 
 bool ReferenceDevice::Present() {
   if (in_scene_) return false;
-  if (params_.DeviceWindow != nullptr) params_.DeviceWindow->ShowFrame(back_buffer_);
+  const bool again = frames_.Present();
+  if (params_.DeviceWindow == nullptr) return true;
+  if (again) {
+    params_.DeviceWindow->ShowFrameAgain(back_buffer_);
+  } else {
+    params_.DeviceWindow->ShowFrame(back_buffer_);
+  }
   return true;
 }
 
@@ -91,23 +108,28 @@ bool ReferenceDevice::Reset(const PresentParameters& params) {
     return false;
   params_ = params;
   in_scene_ = false;
+  frames_.Forget();
   return true;
 }
 
 bool ReferenceDevice::DrawPrimitive(PrimitiveType type, unsigned start_vertex, unsigned primitive_count) {
-  if (!pipeline::ProcessDraw(state_, type, start_vertex, primitive_count, batch_, corners_, Pool())) return false;
-  DrawTriangles(batch_, corners_);
-  return true;
+  return frames_.Draw({false, type, start_vertex, primitive_count});
 }
 
 bool ReferenceDevice::DrawIndexedPrimitive(PrimitiveType type, unsigned min_index, unsigned num_vertices,
                                            unsigned start_index, unsigned primitive_count) {
   (void)min_index;
-  (void)num_vertices;
-  if (!pipeline::ProcessIndexedDraw(state_, type, start_index, primitive_count, batch_, corners_, Pool()))
-    return false;
-  DrawTriangles(batch_, corners_);
-  return true;
+  (void)num_vertices;  // the range is taken from the indices themselves
+  return frames_.Draw({true, type, start_index, primitive_count});
+}
+
+bool ReferenceDevice::DrawNow(const pipeline::DrawCall& call) {
+  const bool ok = call.Indexed ? pipeline::ProcessIndexedDraw(state_, call.Type, call.First, call.PrimitiveCount,
+                                                              batch_, corners_, Pool())
+                               : pipeline::ProcessDraw(state_, call.Type, call.First, call.PrimitiveCount, batch_,
+                                                       corners_, Pool());
+  if (ok) DrawTriangles(batch_, corners_);
+  return ok;
 }
 
 reference::PixelState ReferenceDevice::CurrentPixelState() const {

@@ -4,10 +4,12 @@
 // light) -> clip -> project -> cull -> set-up -> rasterise (shade, blend). Large draws are spread over a
 // pool of threads: the vertex stage in runs of vertices, clipping and set-up in runs of triangles that
 // sort their triangles into bands of rows, and the bands, each drawing its triangles in draw order.
+// A frame that draws exactly what the last presented one drew is not drawn again (RepeatedFrames).
 #include <memory>
 #include <vector>
 
 #include "platform/gfx/device_base.h"
+#include "platform/gfx/pipeline/repeated_frames.h"
 #include "platform/gfx/pipeline/vertex_stage.h"
 #include "platform/gfx/reference/rasterizer.h"
 #include "platform/gfx/reference/triangle_setup.h"
@@ -27,7 +29,7 @@ class ReferenceDevice final : public DeviceBase {
   bool EndScene() override;
   bool Present() override;
   bool Reset(const PresentParameters& params) override;
-  const Image& BackBuffer() const override { return back_buffer_; }
+  const Image& BackBuffer() const override;
 
   // The threads large draws are spread over: the process's shared pool by default (os::SharedPool), this
   // pool when one is given, or only the calling thread with UseThreads(false). The picture is the same
@@ -35,6 +37,9 @@ class ReferenceDevice final : public DeviceBase {
   void UseThreads(bool on) { threaded_ = on; }
   void UsePool(os::ThreadPool* pool) { pool_ = pool; }
   unsigned ThreadCount() const;
+  // The frames presented again without drawing; Frames().Enable(false) draws every frame.
+  pipeline::RepeatedFrames& Frames() { return frames_; }
+  const pipeline::RepeatedFrames& Frames() const { return frames_; }
 
   bool DrawPrimitive(PrimitiveType type, unsigned start_vertex, unsigned primitive_count) override;
   bool DrawIndexedPrimitive(PrimitiveType type, unsigned min_index, unsigned num_vertices, unsigned start_index,
@@ -52,6 +57,8 @@ class ReferenceDevice final : public DeviceBase {
   // The pool for this draw, or nothing to stay on the calling thread.
   os::ThreadPool* Pool() const;
   reference::PixelState CurrentPixelState() const;
+  void ClearNow(unsigned flags, Color color, float z);
+  bool DrawNow(const pipeline::DrawCall& call);
   // Draws triangles whose corners are given as indices into the batch.
   void DrawTriangles(const pipeline::VertexBatch& batch, const std::vector<unsigned>& corners);
   // Clips, projects, culls and sets up the batch's triangles first .. end - 1 into the run.
@@ -67,6 +74,8 @@ class ReferenceDevice final : public DeviceBase {
   std::vector<TriangleRun> runs_;   // reused between draws
   bool threaded_ = true;
   os::ThreadPool* pool_ = nullptr;  // nothing: the shared pool
+  // Reading the back buffer draws what is held back, hence mutable.
+  mutable pipeline::RepeatedFrames frames_;
 };
 
 }  // namespace gfx

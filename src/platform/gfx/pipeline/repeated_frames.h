@@ -1,0 +1,94 @@
+#pragma once
+// Notices a frame that draws exactly what the last presented frame drew, so that a device presents the
+// last picture again instead of drawing it anew. A frame starts with a clear of the whole target and
+// depth buffer (what comes before it cannot show); its clears and draws are kept with a copy of every
+// byte they read. While the frame so far repeats the last presented one, the device holds its commands
+// back; at the first command that differs, or when the picture is read, the held-back commands are
+// drawn from their copies and the device goes on drawing as it comes.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/pipeline/draw_call.h"
+
+namespace gfx::pipeline {
+
+class RepeatedFrames {
+ public:
+  // How the device draws now: a clear, or a draw call with the device's state.
+  struct Drawing {
+    std::function<void(unsigned flags, Color color, float z)> Clear;
+    std::function<bool(const DrawCall& call)> Draw;
+  };
+  // state is the device's own, which a held-back draw call takes for the time it is drawn.
+  RepeatedFrames(DeviceState& state, Drawing drawing) : state_(state), drawing_(std::move(drawing)) {}
+
+  // The device's Clear and draw calls: each is drawn now or held back. False for a draw call the
+  // device refuses (DrawnVertices) or fails to draw.
+  void Clear(unsigned flags, Color color, float z);
+  bool Draw(const DrawCall& call);
+  // Draws what is held back: the picture is about to be read.
+  void Flush();
+  // Called when the device presents: whether the back buffer still holds the last presented picture
+  // and this frame drew it again (nothing drawn), else draws what is held back. This frame becomes the
+  // one the next is compared with.
+  bool Present();
+  // The back buffer no longer holds the last presented picture (a new context, a lost buffer).
+  void Forget();
+  // Frames presented again without drawing, since the device was made.
+  std::uint64_t Repeats() const { return repeats_; }
+  // Whether to look for repeated frames at all (on by default); off draws every frame.
+  void Enable(bool on);
+
+ private:
+  struct Command {
+    bool IsClear = false;
+    unsigned Flags = 0;
+    Color ClearColor = 0;
+    float Z = 0;
+    DrawCall Call;
+    DeviceState State;
+    unsigned FirstVertex = 0;
+    // The bytes the draw reads, as they were at the call; shared with the last frame's command when the
+    // buffer has not been written since.
+    std::shared_ptr<const std::vector<std::byte>> Vertices, Indices;
+    std::uint64_t VertexRevision = 0, IndexRevision = 0;
+  };
+
+  // The next slot of this frame, its old contents still there to be overwritten.
+  Command* NextSlot();
+  // Keeps a draw call that reads the vertices first .. first + count - 1; false when the frame grows
+  // too large to keep.
+  bool Keep(const DrawCall& call, unsigned first, unsigned count);
+  // After a command was kept: hold it back when the frame so far repeats the last presented one, else
+  // draw what was held back and tell the device to draw this one.
+  bool Decide();
+  // The bytes the command at index i reads from buffer: those the last frame's command kept when it read
+  // the same bytes of the same buffer, unwritten since, else a new copy.
+  std::shared_ptr<const std::vector<std::byte>> Bytes(const Buffer& buffer, std::size_t begin, std::size_t size,
+                                                     bool indices) const;
+  // Draws the held-back commands from their copies.
+  void DrawHeld();
+  void DrawCommand(const Command& command);
+  // The command at index i of this frame against the same of the last presented frame.
+  bool RepeatsLast(size_t i) const;
+  // The frame is drawn as it comes and not kept.
+  void StopRecording();
+  static void Release(std::vector<Command>& commands, size_t from);
+
+  DeviceState& state_;
+  Drawing drawing_;
+  bool enabled_ = true;
+  std::vector<Command> frame_, last_;  // slots reused from frame to frame
+  size_t frame_size_ = 0, last_size_ = 0;
+  std::size_t frame_bytes_ = 0;
+  bool recording_ = false;   // this frame started with a full clear and is kept
+  bool last_valid_ = false;  // last_ holds the last presented frame
+  bool clean_ = false;       // the back buffer holds the last presented picture
+  bool matching_ = false;    // this frame so far repeats the last presented one, held back
+  size_t held_ = 0;          // commands of this frame held back
+  std::uint64_t repeats_ = 0;
+};
+
+}  // namespace gfx::pipeline

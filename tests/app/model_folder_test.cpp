@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Unit1.h"
+#include "app/model_folder.h"
+#include "session/headless.h"
+#include "platform/os/path.h"
+#include "support/env_scope.h"
+#include "support/gltf_files.h"
+#include "support/scene_files.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A triangle that its one morph target pushes along +z.
+std::string SmallModel() {
+  test::GltfPrimitive p;
+  p.Positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  p.Targets = {{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}};
+  test::GltfFile file;
+  file.Meshes = {{p}};
+  file.Nodes = {test::GltfNode{}};
+  file.Nodes[0].Mesh = 0;
+  file.Roots = {0};
+  return test::GltfBinary(file);
+}
+
+// The user's cache folder is a fresh one for each test.
+class ModelFolderTest : public ::testing::Test {
+ protected:
+  ModelFolderTest() { test::WriteScene(start, 10); }
+
+  test::TempDir cache, start, models;
+  test::EnvScope cache_home{"XDG_CACHE_HOME", cache.Path()};
+  test::CurrentDirScope cwd{start.Path()};
+};
+
+TEST_F(ModelFolderTest, AModelOpensAsAStartFolderOfItsOwnKeyedByItsContents) {
+  models.Write("creature.GLB", SmallModel());
+  models.Write("again.glb", SmallModel());
+  session::HeadlessSession session;
+  session.Start();
+  const auto opened = session.OpenFolder(models / "creature.GLB");
+  ASSERT_TRUE(opened.Opened) << opened.Reason;
+  const fs::path folder = fs::canonical(os::GetCurrentDir());
+  EXPECT_EQ(folder.parent_path(), fs::canonical(cache / "korvel-view/models"));
+  EXPECT_TRUE(fs::exists(folder / "dir10/model.x"));
+  EXPECT_TRUE(fs::exists(folder / "sys"));
+  EXPECT_EQ(session.Form().Caption, "Korvel Viewer - creature.GLB");
+  EXPECT_EQ(session.Form().StatusBar1.Panels[3].Text, "Scene:10");
+  EXPECT_TRUE(session.GetViewer().State.ModelMesh->Loaded);
+  EXPECT_TRUE(session.Errors().empty());
+
+  // The same contents under another name: the same folder, not made again.
+  const auto written = fs::last_write_time(folder / "dir10/model.x");
+  ASSERT_TRUE(session.OpenFolder(models / "again.glb").Opened);
+  EXPECT_EQ(fs::canonical(os::GetCurrentDir()), folder);
+  EXPECT_EQ(fs::last_write_time(folder / "dir10/model.x"), written);
+}
+
+TEST_F(ModelFolderTest, AFileThatIsNoModelLeavesTheViewerAsItWas) {
+  models.Write("broken.glb", "glTF but not really");
+  models.Write("notes.txt", "hello");
+  session::HeadlessSession session;
+  session.Start();
+  const Viewer* before = &session.GetViewer();
+  const auto broken = session.OpenFolder(models / "broken.glb");
+  EXPECT_FALSE(broken.Opened);
+  EXPECT_EQ(broken.Reason.rfind(models / "broken.glb", 0), 0u) << broken.Reason;
+  const auto text = session.OpenFolder(models / "notes.txt");
+  EXPECT_FALSE(text.Opened);
+  EXPECT_NE(text.Reason.find("neither a folder nor a model"), std::string::npos) << text.Reason;
+  EXPECT_EQ(&session.GetViewer(), before);
+  EXPECT_EQ(fs::canonical(os::GetCurrentDir()), fs::canonical(start.Path()));
+}
+
+TEST(ModelFileNames, GlbGltfAndXInAnyCase) {
+  for (const char* name : {"a.glb", "B.GLTF", "c.x", "d.X"}) EXPECT_TRUE(IsModelFileName(name)) << name;
+  for (const char* name : {"a.gl", "glb", "x", "e.xml", "f.obj"}) EXPECT_FALSE(IsModelFileName(name)) << name;
+}
+
+}  // namespace
