@@ -23,6 +23,14 @@ struct EncodedImage {
   std::string Extension;  // ".png" or ".jpg"
 };
 
+// An animation of the morph weights: at each key time, the weight of every morph target (as many as
+// KeyShapes).
+struct WeightAnimation {
+  std::string Name;
+  std::vector<float> Times;                 // seconds, rising
+  std::vector<std::vector<float>> Weights;  // one list per key time
+};
+
 struct ImportedModel {
   // The meshes of the file's scene, each placed by its node's transform, merged in node order; every
   // primitive keeps its vertex order. Left-handed: z is mirrored and every triangle's winding
@@ -34,6 +42,10 @@ struct ImportedModel {
   // Key shape k (1, 2, ...): every vertex's position with morph target k - 1 at full weight, in the
   // same space as Mesh. Meshes with fewer targets keep their base shape in the later key shapes.
   std::vector<std::vector<gfx::Vec3>> KeyShapes;
+  // The weights the file gives its morph targets when nothing animates them (one per key shape, 0
+  // when the file gives none), and its animations of them.
+  std::vector<float> DefaultWeights;
+  std::vector<WeightAnimation> Animations;
   std::vector<std::string> Notes;  // what was left out (extra morph targets, points and lines)
 };
 

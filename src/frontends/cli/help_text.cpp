@@ -44,15 +44,19 @@ constexpr VerbText kVerbs[] = {
      "is written outside DIR or through a link. Exit code 1 when the folder is missing, holds no\n"
      "models, a model cannot be read or a file could not be written.\n"
      "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
-    {"import", "MODEL.gltf|MODEL.glb --root DIR --scene N [--background BG.gltf|BG.glb] [--force]",
-     "make a scene folder from a glTF 2.0 model; its morph targets become key shapes",
-     "Writes DIR/dirN: model.x with its textures, key shape 0 (the model as exported) and one key shape\n"
-     "per morph target (at most 49) with their .idt/.vdt, bg.x, env.ini framing the model, and motions\n"
-     "that play the key shapes. Exit code 1, with the reason and no folder written, when the model cannot\n"
-     "be imported.\n"
+    {"import", "MODEL.gltf|MODEL.glb|MODEL.x --root DIR --scene N [--background BG] [--force]",
+     "make a scene folder from a glTF 2.0 or .x model that moves and reacts",
+     "Writes DIR/dirN: model.x with its textures, key shape 0 (the model at rest) and one key shape per\n"
+     "morph target and animated pose (at most 49 in all; a model without targets gets a breath and a\n"
+     "lean each way) with their .idt/.vdt, bg.x, env.ini with the camera and four control points apart\n"
+     "on screen, and motions: the model's animations of its morph weights, the rest made to play the\n"
+     "key shapes. The model is scaled to fit the viewer's picture; a note gives the factor and names\n"
+     "what could not be carried. A .x model's textures are taken from beside it. DIR gets sys/ and\n"
+     "develop.txt when it has no sys/. Exit code 1, with the reason and no folder written, when the\n"
+     "model cannot be imported.\n"
      "  --root DIR          folder that holds the dirNN scene folders; created when missing\n"
      "  --scene N           the scene number: 10-14, 20-24, ... 50-54 are reached with F1-F5 and keypad 0-4\n"
-     "  --background BG     a glTF model written as bg.x (default: a plain sky around the model)\n"
+     "  --background BG     a glTF or .x model written as bg.x (default: a plain sky around the model)\n"
      "  --force             replace an existing DIR/dirN\n"},
     {"info", "FILE.x", "show what the mesh loader makes of an X file, as JSON",
      "Prints counts, materials, textures and subsets of the mesh as the viewer loads it.\n"

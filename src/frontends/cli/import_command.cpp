@@ -53,6 +53,14 @@ std::optional<gltf::ImportRequest> ParseImportArgs(const std::vector<std::string
   return request;
 }
 
+// The text with every control byte shown as '?': names in a model file may hold anything, and a
+// terminal acts on what it is sent.
+std::string Printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
 }  // namespace
 
 int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -61,13 +69,13 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   auto device = gfx::ReferenceDevice::Create(1, 1);  // loads the key shapes for their export; draws nothing
   const auto result = gltf::ImportScene(*request, *device);
   if (const auto* error = std::get_if<std::string>(&result)) {
-    err << "korvel import: " << *error << "\n";
+    err << "korvel import: " << Printable(*error) << "\n";
     return 1;
   }
   const gltf::ImportSummary& s = std::get<gltf::ImportSummary>(result);
-  out << s.Folder << ": " << s.Vertices << " vertices, " << s.Faces << " faces, " << s.Materials << " materials, "
+  out << Printable(s.Folder) << ": " << s.Vertices << " vertices, " << s.Faces << " faces, " << s.Materials << " materials, "
       << s.Textures << " textures, key shapes 0 to " << s.KeyShapes - 1 << "\n";
-  for (const std::string& note : s.Notes) out << "note: " << note << "\n";
+  for (const std::string& note : s.Notes) out << "note: " << Printable(note) << "\n";
   return 0;
 }
 
