@@ -23,7 +23,7 @@ struct Verb {
 
 constexpr Verb kVerbs[] = {
     {"render", RenderCommand}, {"demo", DemoCommand}, {"check", CheckCommand},
-    {"export", ExportCommand}, {"info", InfoCommand}, {"import", ImportCommand},
+    {"export", ExportCommand}, {"info", InfoCommand}, {"import", ImportCommand}, {"export-glb", ExportGlbCommand},
 };
 
 }  // namespace

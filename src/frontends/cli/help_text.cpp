@@ -1,5 +1,7 @@
 #include "frontends/cli/help_text.h"
 
+#include <algorithm>
+
 #include "app/version.h"
 
 namespace cli {
@@ -58,6 +60,13 @@ constexpr VerbText kVerbs[] = {
      "  --scene N           the scene number: 10-14, 20-24, ... 50-54 are reached with F1-F5 and keypad 0-4\n"
      "  --background BG     a glTF or .x model written as bg.x (default: a plain sky around the model)\n"
      "  --force             replace an existing DIR/dirN\n"},
+    {"export-glb", "[--root DIR] SCENE OUT.glb", "write a scene as one binary glTF 2.0 file that other programs play",
+     "Writes OUT.glb: the model with its materials and textures (PNG), key shape i.x as morph target i,\n"
+     "each motion as an animation of the morph weights timed as the viewer plays it at 60 frames a\n"
+     "second, the background, the starting camera, the control points as named nodes, and the motion\n"
+     "tables and settings in the file's extras, so that korvel import makes the same scene of it again.\n"
+     "Exit code 1, with the reason, when the scene cannot be read or the file not written.\n"
+     "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
     {"info", "FILE.x", "show what the mesh loader makes of an X file, as JSON",
      "Prints counts, materials, textures and subsets of the mesh as the viewer loads it.\n"
      "Exit code 1 when the file cannot be loaded, with the reason.\n"},
@@ -79,7 +88,7 @@ std::string GeneralHelp() {
   std::string text = "usage: korvel VERB [OPTIONS]      korvel VERB --help describes one verb, korvel --version\n";
   for (const VerbText& v : kVerbs) {
     std::string name(v.Name);
-    name.resize(9, ' ');
+    name.resize(std::max<std::size_t>(9, name.size() + 1), ' ');  // a longer name is set off by one space
     text += "  " + name + std::string(v.Summary) + "\n";
   }
   return text;

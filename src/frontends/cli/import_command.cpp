@@ -5,6 +5,7 @@
 
 #include "frontends/cli/help_text.h"
 #include "frontends/cli/verb_args.h"
+#include "import/scene_export.h"
 #include "import/scene_import.h"
 #include "platform/gfx/reference/reference_device.h"
 #include "platform/ui/convert.h"
@@ -75,6 +76,30 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   const gltf::ImportSummary& s = std::get<gltf::ImportSummary>(result);
   out << Printable(s.Folder) << ": " << s.Vertices << " vertices, " << s.Faces << " faces, " << s.Materials << " materials, "
       << s.Textures << " textures, key shapes 0 to " << s.KeyShapes - 1 << "\n";
+  for (const std::string& note : s.Notes) out << "note: " << Printable(note) << "\n";
+  return 0;
+}
+
+}  // namespace cli
+
+namespace cli {
+
+int ExportGlbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const auto parsed = ParseVerbArgs(args, true, err);
+  if (!parsed) return 2;
+  const std::optional<int> scene = parsed->Words.size() == 2 ? ui::TryStrToInt(parsed->Words[0]) : std::nullopt;
+  if (!scene || *scene < 0) {
+    err << UsageError("export-glb");
+    return 2;
+  }
+  const auto result = gltf::ExportScene({parsed->Root, *scene, parsed->Words[1]});
+  if (const auto* error = std::get_if<std::string>(&result)) {
+    err << "korvel export-glb: " << Printable(*error) << "\n";
+    return 1;
+  }
+  const gltf::ExportSummary& s = std::get<gltf::ExportSummary>(result);
+  out << Printable(parsed->Words[1]) << ": " << s.KeyShapes << " key shapes, " << s.Motions << " motions, " << s.Textures
+      << " textures\n";
   for (const std::string& note : s.Notes) out << "note: " << Printable(note) << "\n";
   return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A picture in memory: 32-bit ARGB pixels (0xAARRGGBB), rows top to bottom.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct Image {
   std::uint32_t& At(int x, int y) { return Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)]; }
   bool Empty() const { return Pixels.empty(); }
 };
+
+// The image as PNG bytes, with its alpha channel or opaque (RGB); empty for an empty image or when
+// encoding fails.
+std::string EncodePng(const Image& image, bool alpha);
 
 // Writes the image as an opaque PNG (RGB). False when the file cannot be written.
 bool WritePng(const Image& image, std::string_view path);
