@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include <tiny_gltf.h>
 
@@ -15,6 +16,7 @@
 #include "import/gltf_images.h"
 #include "import/gltf_required.h"
 #include "import/gltf_transform.h"
+#include "platform/os/base64.h"
 #include "platform/os/file.h"
 
 namespace gltf {
@@ -114,8 +116,11 @@ class ModelBuilder {
       for (std::size_t i = 0; i < child.size(); ++i)
         if (!child[i]) roots.push_back(static_cast<int>(i));
     }
-    for (int root : roots)
+    for (int root : roots) {
+      const bool named = root >= 0 && static_cast<std::size_t>(root) < m_.nodes.size() && m_.nodes[static_cast<size_t>(root)].name == options_.Node;
+      if (!options_.Node.empty() && !named) continue;
       if (!Walk(root, kIdentity, 0)) return false;
+    }
     return true;
   }
 
@@ -231,6 +236,27 @@ class ModelBuilder {
     }
     const auto position = prim.attributes.find("POSITION");
     if (position == prim.attributes.end()) return Fail(what + " has no POSITION");
+    // Primitives of one placed mesh that share their vertex data (one per material, as korvel
+    // export-glb writes them) share their vertices here too.
+    const auto attribute = [&](const char* name) {
+      const auto found = prim.attributes.find(name);
+      return found == prim.attributes.end() ? -1 : found->second;
+    };
+    std::vector<int> targets;
+    for (const auto& target : prim.targets) {
+      const auto found = target.find("POSITION");
+      targets.push_back(found == target.end() ? -1 : found->second);
+    }
+    const VertexSource source{&placement, position->second, attribute("NORMAL"), attribute(("TEXCOORD_" + std::to_string(UvSet(prim.material))).c_str()), targets};
+    if (const auto shared = shared_.find(source); shared != shared_.end()) {
+      const auto [base, count] = shared->second;
+      const auto corners = Corners(prim, count, what);
+      const auto material = corners ? Material(prim.material) : std::nullopt;
+      if (!material) return false;
+      const std::size_t first_face = out_.Mesh.FaceMaterials.size();
+      AddTriangles(Triangles(prim.mode, *corners), base, Placer(placement.World).ReverseWinding(), *material);
+      return !DoubleSided(prim.material) || AddBackFaces(base, count, first_face, prim.material, what);
+    }
     const auto positions = ReadFloats(m_, position->second, 3, what + " POSITION", &error_);
     if (!positions) return false;
     const std::size_t count = positions->size() / 3;
@@ -244,17 +270,9 @@ class ModelBuilder {
     auto uvs = Attribute(prim, "TEXCOORD_" + std::to_string(UvSet(prim.material)), 2, count, what);
     if (!normals || !uvs) return false;
 
-    std::vector<std::uint32_t> corners;
-    if (prim.indices >= 0) {
-      auto read = ReadIndices(m_, prim.indices, what + " indices", &error_);
-      if (!read) return false;
-      corners = std::move(*read);
-      for (std::uint32_t c : corners)
-        if (c >= count) return Fail(what + " names vertex " + std::to_string(c) + " of " + std::to_string(count));
-    } else {
-      for (std::size_t v = 0; v < count; ++v) corners.push_back(static_cast<std::uint32_t>(v));
-    }
-    const std::vector<std::uint32_t> triangles = Triangles(prim.mode, corners);
+    const auto corners = Corners(prim, count, what);
+    if (!corners) return false;
+    const std::vector<std::uint32_t> triangles = Triangles(prim.mode, *corners);
     if (normals->empty()) *normals = ComputeNormals(*positions, triangles);
 
     const auto material = Material(prim.material);
@@ -268,15 +286,9 @@ class ModelBuilder {
       if (!uvs->empty()) x.U = (*uvs)[2 * v], x.V = (*uvs)[2 * v + 1];
       out_.Mesh.Vertices.push_back(x);
     }
+    shared_[source] = {base, count};
     const std::size_t first_face = out_.Mesh.FaceMaterials.size();
-    const bool reverse = place.ReverseWinding();
-    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-      const auto offset = static_cast<std::uint32_t>(base);
-      out_.Mesh.Indices.push_back(offset + triangles[t]);
-      out_.Mesh.Indices.push_back(offset + triangles[reverse ? t + 2 : t + 1]);
-      out_.Mesh.Indices.push_back(offset + triangles[reverse ? t + 1 : t + 2]);
-      out_.Mesh.FaceMaterials.push_back(*material);
-    }
+    AddTriangles(triangles, base, place.ReverseWinding(), *material);
     if (!AddKeyShapes(prim, *positions, place, what)) return false;
     return !DoubleSided(prim.material) || AddBackFaces(base, count, first_face, prim.material, what);
   }
@@ -341,6 +353,34 @@ class ModelBuilder {
       }
       out_.Animations.push_back(std::move(out));
       return;
+    }
+  }
+
+  // The primitive's corners as vertex numbers below count: its indices, or its vertices in order.
+  std::optional<std::vector<std::uint32_t>> Corners(const tinygltf::Primitive& prim, std::size_t count, const std::string& what) {
+    std::vector<std::uint32_t> corners;
+    if (prim.indices < 0) {
+      for (std::size_t v = 0; v < count; ++v) corners.push_back(static_cast<std::uint32_t>(v));
+      return corners;
+    }
+    auto read = ReadIndices(m_, prim.indices, what + " indices", &error_);
+    if (!read) return std::nullopt;
+    for (std::uint32_t c : *read)
+      if (c >= count) {
+        Fail(what + " names vertex " + std::to_string(c) + " of " + std::to_string(count));
+        return std::nullopt;
+      }
+    return read;
+  }
+
+  // The triangles on the vertices from base, their winding reversed where the placement mirrors.
+  void AddTriangles(const std::vector<std::uint32_t>& triangles, std::size_t base, bool reverse, std::uint32_t material) {
+    const auto offset = static_cast<std::uint32_t>(base);
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+      out_.Mesh.Indices.push_back(offset + triangles[t]);
+      out_.Mesh.Indices.push_back(offset + triangles[reverse ? t + 2 : t + 1]);
+      out_.Mesh.Indices.push_back(offset + triangles[reverse ? t + 1 : t + 2]);
+      out_.Mesh.FaceMaterials.push_back(material);
     }
   }
 
@@ -410,8 +450,33 @@ class ModelBuilder {
   std::map<int, std::uint32_t> materials_;
   std::map<int, int> images_;
   std::set<int> back_faced_;
+  // What a primitive's vertices are made of, and where they went (first vertex, count).
+  struct VertexSource {
+    const Placement* Where;
+    int Position, Normal, Uv;
+    std::vector<int> Targets;
+    bool operator<(const VertexSource& o) const {
+      return std::tie(Where, Position, Normal, Uv, Targets) < std::tie(o.Where, o.Position, o.Normal, o.Uv, o.Targets);
+    }
+  };
+  std::map<VertexSource, std::pair<std::size_t, std::size_t>> shared_;
   std::string error_;
 };
+
+// The scene files of a file korvel export-glb wrote; nothing for any other file, or when they are not
+// all there and readable.
+std::optional<ExportedScene> SceneOf(const tinygltf::Model& model) {
+  const tinygltf::Value& files = model.extras.Get(kSceneExtras).Get("files");
+  std::optional<std::string> text[3];
+  const char* names[3] = {"env.ini", "motion.txt", "marray.txt"};
+  for (int i = 0; i < 3; ++i) {
+    const tinygltf::Value& file = files.Get(names[i]);
+    if (!file.IsString()) return std::nullopt;
+    text[i] = os::Base64Decode(file.Get<std::string>());
+    if (!text[i]) return std::nullopt;
+  }
+  return ExportedScene{*text[0], *text[1], *text[2]};
+}
 
 std::string FirstLine(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
@@ -449,9 +514,11 @@ std::variant<ImportedModel, std::string> ReadModel(const std::string& path, cons
   if (!model.extensionsRequired.empty())
     return path + ": needs the glTF extension " + model.extensionsRequired.front() + ", which is not supported";
   auto built = ModelBuilder(model, path, options).Build();
-  if (auto* imported = std::get_if<ImportedModel>(&built))
+  if (auto* imported = std::get_if<ImportedModel>(&built)) {
     for (const std::string& used : model.extensionsUsed)
       imported->Notes.push_back("the glTF extension " + FirstLine(used) + " is used but not needed; what it adds is left out");
+    imported->Scene = SceneOf(model);
+  }
   return built;
 }
 

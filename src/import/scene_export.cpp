@@ -13,9 +13,11 @@
 #include "environment/scene_environment.h"
 #include "formats/texture/texture_file.h"
 #include "formats/xfile/xfile.h"
+#include "import/gltf_model.h"
 #include "mesh/morph.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/math.h"
+#include "platform/os/base64.h"
 #include "platform/os/file.h"
 #include "platform/os/path.h"
 
@@ -148,21 +150,6 @@ std::vector<Vec3> PointsOf(const xfile::XMesh& mesh) {
 
 // The scene's file as it lies in the folder, whole, for the extras; nothing when it is absent.
 std::optional<std::string> FileText(const std::string& path) { return os::ReadWholeFile(os::ResolvePath(path)); }
-
-std::string Base64(const std::string& bytes) {
-  static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t v = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
-    if (i + 1 < bytes.size()) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
-    if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
-    out += kDigits[(v >> 18) & 63];
-    out += kDigits[(v >> 12) & 63];
-    out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
-  }
-  return out;
-}
 
 class SceneExporter {
  public:
@@ -385,7 +372,7 @@ class SceneExporter {
     // The scene's own files, byte for byte (their labels are in the system code page, not UTF-8).
     json files = json::object();
     for (const char* name : {"env.ini", "motion.txt", "marray.txt"})
-      if (const auto text = FileText(dir + name)) files[name] = Base64(*text);
+      if (const auto text = FileText(dir + name)) files[name] = os::Base64Encode(*text);
     return {{"scene", request_.Scene}, {"env", values}, {"motions", motions}, {"select", select},
             {"sources", {{"model", "model.x"}, {"background", "bg.x"}, {"keyShapes", sources_}}}, {"files", files}};
   }

@@ -26,7 +26,4 @@ struct ExportSummary {
 // the file, on failure.
 std::variant<ExportSummary, std::string> ExportScene(const ExportRequest& request);
 
-// The name of the extras member that holds the scene.
-inline constexpr const char* kSceneExtras = "korvelScene";
-
 }  // namespace gltf

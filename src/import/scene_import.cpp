@@ -106,6 +106,20 @@ bool CompleteStartFolder(const fs::path& root, std::vector<std::string>& notes, 
   return true;
 }
 
+// bg.x: the background model, or a plain sky around the model's middle.
+void AddBackground(demo::SceneFiles& files, std::optional<ImportedModel>& background, const std::string& folder, gfx::Vec3 centre,
+                   float camera_distance) {
+  if (background) {
+    NameTextures(*background, folder, "bg", files.Textures);
+    files.Background = std::move(background->Mesh);
+    return;
+  }
+  const float radius = std::min(3.0f * camera_distance, kFarthestView - camera_distance);
+  demo::Backdrop sky = PlainBackdrop(folder, centre, radius);
+  files.Background = std::move(sky.Mesh);
+  for (const demo::TextureFile& t : sky.Textures) files.Textures.push_back({t.File, demo::TextureFileBytes(t.File, t.Image)});
+}
+
 // A scene number the viewer reaches: F1 to F5 choose the tens, keypad 0 to 4 the units.
 bool Reachable(int scene) { return scene / 10 >= 1 && scene / 10 <= 5 && scene % 10 <= 4; }
 
@@ -148,35 +162,11 @@ bool MoveIntoPlace(const fs::path& written, const fs::path& target, const fs::pa
   return true;
 }
 
-}  // namespace
-
-std::variant<ImportSummary, std::string> ImportScene(const ImportRequest& request, gfx::Device& device) {
-  if (request.Scene < 0) return "the scene number must not be negative";
-  auto read = LooksLikeXFile(request.Model) ? ReadXModel(request.Model) : ReadModel(request.Model, {});
-  if (auto* error = std::get_if<std::string>(&read)) return *error;
-  ImportedModel& model = std::get<ImportedModel>(read);
-  std::optional<ImportedModel> background;
-  if (!request.Background.empty()) {
-    auto bg = LooksLikeXFile(request.Background) ? ReadXModel(request.Background) : ReadModel(request.Background, {.KeyShapes = false});
-    if (auto* error = std::get_if<std::string>(&bg)) return *error;
-    background = std::move(std::get<ImportedModel>(bg));
-  }
-
-  const std::string folder = "dir" + std::to_string(request.Scene);
-  const fs::path root(request.Root);
-  const fs::path target = root / folder;
-  std::error_code ec;
-  if (fs::symlink_status(target, ec).type() != fs::file_type::not_found && !request.Force)
-    return target.string() + " already exists; --force replaces it";
-  fs::create_directories(root, ec);
-  if (ec || !fs::is_directory(root, ec)) return "cannot use " + root.string() + " as the scene root";
-
-  ImportSummary summary;
-  summary.Folder = target.string();
-  summary.Vertices = model.Mesh.Vertices.size();
-  summary.Faces = model.Mesh.Indices.size() / 3;
-  summary.Materials = model.Mesh.Materials.size();
-  summary.Textures = model.Images.size();
+// The scene, made for a model that brings none of its own: scaled to fit the picture, key shapes
+// where it has none, motions from its animations and the rest generated, a camera and control
+// points that frame it.
+demo::SceneFiles MadeScene(ImportedModel& model, std::optional<ImportedModel>& background, const std::string& folder, int scene,
+                           ImportSummary& summary) {
   // The file's default weights make the rest shape; its animations of the weights become the
   // lively motions (2 and up), with key shapes added for the poses that need them.
   ApplyDefaultWeights(model);
@@ -208,21 +198,11 @@ std::variant<ImportSummary, std::string> ImportScene(const ImportRequest& reques
   summary.Notes.push_back("scaled by " + FactorText(factor) + " to fit the viewer's picture");
 
   demo::SceneFiles files;
-  files.Id = request.Scene;
+  files.Id = scene;
   NameTextures(model, folder, "tex", files.Textures);
   const Bounds bounds = BoundsOf(shapes);
   const demo::CameraStart camera = FrameBounds(bounds);
-  if (background) {
-    NameTextures(*background, folder, "bg", files.Textures);
-    files.Background = std::move(background->Mesh);
-  } else {
-    const float radius = std::min(3.0f * camera.Dist, kFarthestView - camera.Dist);
-    demo::Backdrop sky = PlainBackdrop(folder, bounds.Centre(), radius);
-    files.Background = std::move(sky.Mesh);
-    for (const demo::TextureFile& t : sky.Textures) files.Textures.push_back({t.File, demo::TextureFileBytes(t.File, t.Image)});
-  }
-  if (!Reachable(request.Scene))
-    summary.Notes.push_back("the viewer reaches scenes 10-14, 20-24, ... 50-54 only (F1-F5, keypad 0-4)");
+  AddBackground(files, background, folder, bounds.Centre(), camera.Dist);
 
   std::vector<demo::MotionEntry> motions = ImportedMotions(own_shapes ? targets : static_cast<int>(model.KeyShapes.size()));
   for (std::size_t i = 0; i < animated.Motions.size(); ++i) motions[kFirstAnimatedMotion + i] = std::move(animated.Motions[i]);
@@ -237,6 +217,79 @@ std::variant<ImportSummary, std::string> ImportScene(const ImportRequest& reques
   files.Select = demo::SelectFileText(table);
   files.KeyShapes = KeyShapeMeshes(model);
   files.Model = std::move(model.Mesh);
+  return files;
+}
+
+// The scene a file of korvel export-glb keeps, as it was: morph target i is key shape i, and the
+// settings and motion files are its own; nothing is scaled or generated.
+demo::SceneFiles KeptScene(ImportedModel& model, std::optional<ImportedModel>& background, const std::string& folder, int scene,
+                           ImportSummary& summary) {
+  summary.Notes = model.Notes;
+  summary.Notes.push_back("a scene written by korvel export-glb: its key shapes, motions, control points and camera are taken as they are");
+  demo::SceneFiles files;
+  files.Id = scene;
+  NameTextures(model, folder, "tex", files.Textures);
+  const Bounds bounds = BoundsOf({Positions(model.Mesh)});
+  AddBackground(files, background, folder, bounds.Centre(), kStartDistance);
+  files.Environment = std::move(model.Scene->Environment);
+  files.Motions = std::move(model.Scene->Motions);
+  files.Select = std::move(model.Scene->Select);
+  std::vector<xfile::XMesh> shapes = KeyShapeMeshes(model);
+  if (shapes.size() > 1) shapes.erase(shapes.begin());  // the targets hold key shape 0 too
+  files.KeyShapes = std::move(shapes);
+  summary.KeyShapes = files.KeyShapes.size();
+  files.Model = std::move(model.Mesh);
+  return files;
+}
+
+std::variant<ImportedModel, std::string> ReadAnyModel(const std::string& path, const ReadOptions& options) {
+  return LooksLikeXFile(path) ? ReadXModel(path) : ReadModel(path, options);
+}
+
+}  // namespace
+
+std::variant<ImportSummary, std::string> ImportScene(const ImportRequest& request, gfx::Device& device) {
+  if (request.Scene < 0) return "the scene number must not be negative";
+  auto read = ReadAnyModel(request.Model, {});
+  if (auto* error = std::get_if<std::string>(&read)) return *error;
+  // A file korvel export-glb wrote holds the model and its background as nodes of their own.
+  const bool kept = std::get<ImportedModel>(read).Scene.has_value();
+  if (kept) {
+    read = ReadModel(request.Model, {.KeyShapes = true, .Node = "model"});
+    if (auto* error = std::get_if<std::string>(&read)) return *error;
+  }
+  ImportedModel& model = std::get<ImportedModel>(read);
+  if (kept && !model.Scene) return request.Model + ": its scene could not be read again";
+  std::optional<ImportedModel> background;
+  if (!request.Background.empty() || kept) {
+    auto bg = request.Background.empty() ? ReadModel(request.Model, {.KeyShapes = false, .Node = "background"})
+                                         : ReadAnyModel(request.Background, {.KeyShapes = false, .Node = ""});
+    if (auto* error = std::get_if<std::string>(&bg)) {
+      if (!request.Background.empty()) return *error;
+    } else {
+      background = std::move(std::get<ImportedModel>(bg));
+    }
+  }
+
+  const std::string folder = "dir" + std::to_string(request.Scene);
+  const fs::path root(request.Root);
+  const fs::path target = root / folder;
+  std::error_code ec;
+  if (fs::symlink_status(target, ec).type() != fs::file_type::not_found && !request.Force)
+    return target.string() + " already exists; --force replaces it";
+  fs::create_directories(root, ec);
+  if (ec || !fs::is_directory(root, ec)) return "cannot use " + root.string() + " as the scene root";
+
+  ImportSummary summary;
+  summary.Folder = target.string();
+  summary.Vertices = model.Mesh.Vertices.size();
+  summary.Faces = model.Mesh.Indices.size() / 3;
+  summary.Materials = model.Mesh.Materials.size();
+  summary.Textures = model.Images.size();
+  demo::SceneFiles files = kept ? KeptScene(model, background, folder, request.Scene, summary)
+                                : MadeScene(model, background, folder, request.Scene, summary);
+  if (!Reachable(request.Scene))
+    summary.Notes.push_back("the viewer reaches scenes 10-14, 20-24, ... 50-54 only (F1-F5, keypad 0-4)");
 
   std::string error;
   const auto work = MakeWorkFolder(root, request.Scene, &error);

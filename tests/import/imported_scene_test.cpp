@@ -18,6 +18,7 @@
 #include "environment/scene_environment.h"
 #include "formats/xfile/xfile.h"
 #include "frontends/cli/headless.h"
+#include "platform/os/base64.h"
 #include "render/projection.h"
 #include "support/gltf_files.h"
 #include "support/run_korvel.h"
@@ -272,7 +273,7 @@ std::string Animated(const test::GltfFile& file, const std::vector<WeightTrack>&
     std::string bytes(reinterpret_cast<const char*>(track.Times.data()), track.Times.size() * 4);
     bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * 4);
     const auto buffer = doc["buffers"].size(), view = doc["bufferViews"].size(), accessor = doc["accessors"].size();
-    doc["buffers"].push_back({{"byteLength", bytes.size()}, {"uri", "data:application/octet-stream;base64," + test::Base64(bytes)}});
+    doc["buffers"].push_back({{"byteLength", bytes.size()}, {"uri", "data:application/octet-stream;base64," + os::Base64Encode(bytes)}});
     doc["bufferViews"].push_back({{"buffer", buffer}, {"byteLength", track.Times.size() * 4}});
     doc["bufferViews"].push_back({{"buffer", buffer}, {"byteOffset", track.Times.size() * 4}, {"byteLength", values.size() * 4}});
     doc["accessors"].push_back({{"bufferView", view}, {"componentType", 5126}, {"count", track.Times.size()}, {"type", "SCALAR"}});

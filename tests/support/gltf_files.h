@@ -47,9 +47,6 @@ struct GltfFile {
 std::string GltfText(const GltfFile& file);
 std::string GltfBinary(const GltfFile& file);
 
-// The bytes in base64, as data URIs hold them.
-std::string Base64(const std::string& bytes);
-
 // A w x h PNG of one colour (0xRRGGBB).
 std::string PngBytes(int w, int h, std::uint32_t rgb);
 
