@@ -73,7 +73,7 @@ class ShapeTable {
       const float d = Distance(w, weights_[k]);
       if (d < best) best = d, nearest = static_cast<int>(k);
     }
-    if (best <= kSameWeight) return nearest;
+    if (best <= kSameWeight || !std::all_of(w.begin(), w.end(), [](float x) { return std::isfinite(x); })) return nearest;
     if (model_.KeyShapes.size() >= kMaxMorphTargets) {
       *ran_out = true;
       return nearest;
@@ -84,6 +84,9 @@ class ShapeTable {
       if (extra != 0)
         for (std::size_t v = 0; v < shape.size(); ++v) shape[v] = shape[v] + deltas_[t][v] * extra;
     }
+    // Weights far past 1 can carry a pose out of the range of a float: the nearest key shape instead.
+    if (!std::all_of(shape.begin(), shape.end(), [](Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }))
+      return nearest;
     model_.KeyShapes.push_back(std::move(shape));
     weights_.push_back(w);
     return static_cast<int>(weights_.size()) - 1;

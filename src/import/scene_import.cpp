@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -63,6 +64,12 @@ std::vector<gfx::Vec3> Positions(const xfile::XMesh& mesh) {
   out.reserve(mesh.Vertices.size());
   for (const xfile::XVertex& v : mesh.Vertices) out.push_back({v.Position[0], v.Position[1], v.Position[2]});
   return out;
+}
+
+bool Finite(const xfile::XMesh& mesh) {
+  return std::all_of(mesh.Vertices.begin(), mesh.Vertices.end(), [](const xfile::XVertex& v) {
+    return std::isfinite(v.Position[0]) && std::isfinite(v.Position[1]) && std::isfinite(v.Position[2]);
+  });
 }
 
 void ScaleMesh(xfile::XMesh& mesh, float scale) {
@@ -175,9 +182,13 @@ demo::SceneFiles MadeScene(ImportedModel& model, std::optional<ImportedModel>& b
   summary.Notes = model.Notes;
   summary.Notes.insert(summary.Notes.end(), animated.Notes.begin(), animated.Notes.end());
 
-  // A model without key shapes of its own gets three, so that it moves and reacts.
+  // A model without key shapes of its own gets three, so that it moves and reacts; they are made on
+  // the model brought to the picture's size first, where their bends cannot overflow.
   const bool own_shapes = !model.KeyShapes.empty();
+  double factor = 1.0;
   if (!own_shapes) {
+    factor = FitScale(BoundsOf({Positions(model.Mesh)}));
+    ScaleMesh(model.Mesh, static_cast<float>(factor));
     model.KeyShapes = StillModelShapes(Positions(model.Mesh));
     summary.Notes.push_back("the model has no morph targets: key shapes 1 to 3 are a breath and a lean to each side");
   }
@@ -186,15 +197,16 @@ demo::SceneFiles MadeScene(ImportedModel& model, std::optional<ImportedModel>& b
   // One factor for the model, its key shapes and its background, so that all of it shows.
   std::vector<std::vector<gfx::Vec3>> shapes = {Positions(model.Mesh)};
   shapes.insert(shapes.end(), model.KeyShapes.begin(), model.KeyShapes.end());
-  const double factor = FitScale(BoundsOf(shapes));
-  const auto scale = static_cast<float>(factor);
+  const double fit = FitScale(BoundsOf(shapes));
+  const auto scale = static_cast<float>(fit);
+  factor *= fit;
   summary.Scale = factor;
   ScaleMesh(model.Mesh, scale);
   for (std::vector<gfx::Vec3>& shape : model.KeyShapes)
     for (gfx::Vec3& p : shape) p = p * scale;
   for (std::vector<gfx::Vec3>& shape : shapes)
     for (gfx::Vec3& p : shape) p = p * scale;
-  if (background) ScaleMesh(background->Mesh, scale);
+  if (background) ScaleMesh(background->Mesh, static_cast<float>(factor));
   summary.Notes.push_back("scaled by " + FactorText(factor) + " to fit the viewer's picture");
 
   demo::SceneFiles files;
@@ -290,6 +302,9 @@ std::variant<ImportSummary, std::string> ImportScene(const ImportRequest& reques
                                 : MadeScene(model, background, folder, request.Scene, summary);
   if (!Reachable(request.Scene))
     summary.Notes.push_back("the viewer reaches scenes 10-14, 20-24, ... 50-54 only (F1-F5, keypad 0-4)");
+
+  if (!Finite(files.Model) || !Finite(files.Background) || !std::all_of(files.KeyShapes.begin(), files.KeyShapes.end(), Finite))
+    return request.Model + ": its positions are out of the range the viewer can hold";
 
   std::string error;
   const auto work = MakeWorkFolder(root, request.Scene, &error);

@@ -132,6 +132,7 @@ TEST(ImportedScene, FitsThePictureWithControlPointsApartAtAnySize) {
       {"wide plank", {-5, 0, -0.5f}, {5, 0.1f, 0.5f}},
       {"tall pole", {-0.1f, 0, -0.1f}, {0.1f, 30, 0.1f}},
       {"deep rod", {-0.1f, -0.1f, -20}, {0.1f, 0.1f, 20}},
+      {"at the float limit", {-3e38f, -3e38f, -3e38f}, {3e38f, 3e38f, 3e38f}},
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.Name);
