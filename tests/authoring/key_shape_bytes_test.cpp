@@ -1,21 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "authoring/key_shape_bytes.h"
 #include "demo/demo_folder.h"
 #include "platform/os/file.h"
+#include "support/run_korvel.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-// Made from the models alone, the files are byte for byte those the viewer's export (with a device)
-// wrote for every key shape of every demo scene.
+namespace fs = std::filesystem;
+
+// Made from the models alone, the files are byte for byte those the viewer's export (korvel export,
+// which loads each model on a device) writes for every key shape of every demo scene.
 TEST(KeyShapeBytes, AreTheViewersExportWithoutADevice) {
   for (int scene : test::kDemoScenes) {
+    const test::TempDir root;
+    const std::string folder = "dir" + std::to_string(scene);
+    fs::copy(test::DemoFolder() + "/" + folder, root / folder);
+    const auto exported = test::RunKorvel({"export", "--root", root.Path(), std::to_string(scene)});
+    ASSERT_EQ(exported.code, 0) << exported.err;
     for (int k = 0; k < 13; ++k) {
       SCOPED_TRACE(std::to_string(scene) + "/" + std::to_string(k));
-      const std::string base = test::DemoFolder() + "/dir" + std::to_string(scene) + "/" + std::to_string(k);
+      const std::string base = root / (folder + "/" + std::to_string(k));
       std::string why;
       const auto bytes = authoring::KeyShapeFileBytes(test::LoadDemoMesh(scene, std::to_string(k) + ".x"), &why);
       ASSERT_TRUE(bytes) << why;
