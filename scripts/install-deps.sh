@@ -46,7 +46,12 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The npm packages of the glTF checks, for the whole set only.
+install_npm() { [ "${1:-}" = "--view" ] || bash "$(dirname "$0")/install-gltf-checks.sh"; }
+if [ ${#missing[@]} -eq 0 ]; then
+  install_npm "${1:-}"
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 as_root=()
@@ -56,3 +61,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_npm "${1:-}"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "authoring/key_shape_bytes.h"
 #include "demo/key_poses.h"
 #include "demo/motion_tables.h"
 #include "demo/output_files.h"
 #include "demo/scene_settings.h"
 #include "formats/xfile/xfile_writer.h"
-#include "tools/key_shape_export.h"
 
 namespace demo {
 
@@ -37,27 +37,29 @@ std::string SceneEnvironmentText(const CreatureModel& model, const SceneSetup& s
 }  // namespace
 
 bool WriteSceneFiles(const std::string& root, const SceneFiles& files, gfx::Device& device, std::string* error) {
+  (void)device;  // the key-shape files are made from the models themselves
   const std::string folder = "dir" + std::to_string(files.Id);
   const std::string dir = root + "/" + folder + "/";
   for (const NamedFile& file : files.Textures)
     if (!WriteOutputFile(root, dir + file.Name, file.Bytes, error)) return false;
   if (!WriteOutputFile(root, dir + "model.x", xfile::WriteTextXFile(files.Model), error)) return false;
-  for (size_t i = 0; i < files.KeyShapes.size(); ++i)
-    if (!WriteOutputFile(root, dir + std::to_string(i) + ".x", xfile::WriteTextXFile(files.KeyShapes[i]), error)) return false;
-  if (!WriteOutputFile(root, dir + "bg.x", xfile::WriteTextXFile(files.Background), error) ||
-      !WriteOutputFile(root, dir + "env.ini", files.Environment, error) ||
-      !WriteOutputFile(root, dir + "motion.txt", files.Motions, error) ||
-      !WriteOutputFile(root, dir + "marray.txt", files.Select, error))
-    return false;
-
-  const std::vector<std::string> lines = ExportKeyShapes(device, root, files.Id);
-  const bool all = lines.size() == files.KeyShapes.size() &&
-                   std::all_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find('[') != std::string::npos; });
-  if (!all) {
-    if (error) *error = folder + ": the key shapes could not all be exported" + (lines.empty() ? "" : " (" + lines.back() + ")");
-    return false;
+  for (size_t i = 0; i < files.KeyShapes.size(); ++i) {
+    // From the text as written, so that the files hold exactly what the viewer reads back from it.
+    const std::string name = dir + std::to_string(i), text = xfile::WriteTextXFile(files.KeyShapes[i]);
+    if (!WriteOutputFile(root, name + ".x", text, error)) return false;
+    const xfile::XFileResult read = xfile::ReadXFile(text);
+    std::string why = "it cannot be read back";
+    const auto bytes = std::holds_alternative<xfile::XMesh>(read) ? authoring::KeyShapeFileBytes(std::get<xfile::XMesh>(read), &why) : std::nullopt;
+    if (!bytes) {
+      if (error) *error = folder + ": key shape " + std::to_string(i) + " cannot be exported (" + why + ")";
+      return false;
+    }
+    if (!WriteOutputFile(root, name + ".idt", bytes->Indices, error) || !WriteOutputFile(root, name + ".vdt", bytes->Positions, error))
+      return false;
   }
-  return true;
+  return WriteOutputFile(root, dir + "bg.x", xfile::WriteTextXFile(files.Background), error) &&
+         WriteOutputFile(root, dir + "env.ini", files.Environment, error) &&
+         WriteOutputFile(root, dir + "motion.txt", files.Motions, error) && WriteOutputFile(root, dir + "marray.txt", files.Select, error);
 }
 
 bool WriteScene(const std::string& root, const SceneSetup& scene, gfx::Device& device, std::string* error) {

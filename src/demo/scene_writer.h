@@ -36,9 +36,9 @@ struct SceneFiles {
   std::string Environment, Motions, Select;  // env.ini, motion.txt, marray.txt
 };
 
-// Writes root/dir<Id> from the files, then exports the key shapes' .idt/.vdt with the device as the
-// viewer's own export does. False, with error set, when a file could not be written or a key shape
-// not exported.
+// Writes root/dir<Id> from the files, the key shapes' .idt/.vdt made from them as the viewer's own
+// export makes them (the device is no longer needed; the parameter stays for the callers). False,
+// with error set, when a file could not be written or a key shape not exported.
 bool WriteSceneFiles(const std::string& root, const SceneFiles& files, gfx::Device& device, std::string* error);
 
 // Writes root/dir<Id>: model.x with skin.dds and face.bmp, the key shapes 0.x .. 12.x and their

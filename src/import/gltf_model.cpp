@@ -6,14 +6,19 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
+#include <tuple>
 
 #include <tiny_gltf.h>
 
 #include "import/gltf_accessors.h"
 #include "import/gltf_files.h"
 #include "import/gltf_images.h"
+#include "import/gltf_required.h"
 #include "import/gltf_transform.h"
 #include "import/json_nesting.h"
+#include "platform/os/base64.h"
 #include "platform/os/file.h"
 
 namespace gltf {
@@ -27,6 +32,8 @@ constexpr std::size_t kMaxPlacedMeshes = 10000;
 constexpr std::size_t kMaxCorners = std::size_t{3} << 20;
 // Far deeper than any glTF's own structure; the loader's parser recurses once a level.
 constexpr std::size_t kMaxJsonDepth = 100;
+// An animation is played in at most 14 steps; more key times than this are not worth keeping.
+constexpr std::size_t kMaxKeyTimes = 100000;
 
 struct Placement {
   int Mesh = 0;
@@ -89,6 +96,7 @@ class ModelBuilder {
         if (!AddPrimitive(p, i)) return error_;
     }
     if (out_.Mesh.Indices.empty()) return name_ + ": the scene holds no triangles";
+    if (!out_.KeyShapes.empty()) ReadWeights();
     out_.Mesh.HasNormals = true;
     out_.Mesh.HasTextureCoords = true;
     return std::move(out_);
@@ -143,8 +151,11 @@ class ModelBuilder {
       for (std::size_t i = 0; i < child.size(); ++i)
         if (!child[i]) roots.push_back(static_cast<int>(i));
     }
-    for (int root : roots)
+    for (int root : roots) {
+      const bool named = root >= 0 && static_cast<std::size_t>(root) < m_.nodes.size() && m_.nodes[static_cast<size_t>(root)].name == options_.Node;
+      if (!options_.Node.empty() && !named) continue;
       if (!Walk(root, kIdentity, 0)) return false;
+    }
     return true;
   }
 
@@ -159,6 +170,8 @@ class ModelBuilder {
       if (static_cast<std::size_t>(node.mesh) >= m_.meshes.size()) return Fail("node " + std::to_string(index) + " names a mesh that does not exist");
       if (placements_.size() >= kMaxPlacedMeshes) return Fail("the scene places more than 10000 meshes");
       placements_.push_back({node.mesh, world});
+      if (node.skin >= 0)
+        out_.Notes.push_back("mesh " + std::to_string(node.mesh) + " is skinned: it is taken in its rest pose, without its bones");
     }
     for (int child : node.children)
       if (!Walk(child, world, depth + 1)) return false;
@@ -258,6 +271,27 @@ class ModelBuilder {
     }
     const auto position = prim.attributes.find("POSITION");
     if (position == prim.attributes.end()) return Fail(what + " has no POSITION");
+    // Primitives of one placed mesh that share their vertex data (one per material, as korvel
+    // export-glb writes them) share their vertices here too.
+    const auto attribute = [&](const char* name) {
+      const auto found = prim.attributes.find(name);
+      return found == prim.attributes.end() ? -1 : found->second;
+    };
+    std::vector<int> targets;
+    for (const auto& target : prim.targets) {
+      const auto found = target.find("POSITION");
+      targets.push_back(found == target.end() ? -1 : found->second);
+    }
+    const VertexSource source{&placement, position->second, attribute("NORMAL"), attribute(("TEXCOORD_" + std::to_string(UvSet(prim.material))).c_str()), targets};
+    if (const auto shared = shared_.find(source); shared != shared_.end()) {
+      const auto [base, count] = shared->second;
+      const auto corners = Corners(prim, count, what);
+      const auto material = corners ? Material(prim.material) : std::nullopt;
+      if (!material) return false;
+      const std::size_t first_face = out_.Mesh.FaceMaterials.size();
+      AddTriangles(Triangles(prim.mode, *corners), base, Placer(placement.World).ReverseWinding(), *material);
+      return !DoubleSided(prim.material) || AddBackFaces(base, count, first_face, prim.material, what);
+    }
     const auto positions = ReadFloats(m_, position->second, 3, what + " POSITION", &error_);
     if (!positions) return false;
     const std::size_t count = positions->size() / 3;
@@ -265,21 +299,15 @@ class ModelBuilder {
     if (count > kMaxVertices - base)
       return Fail("more than 65,535 vertices (" + std::to_string(base + count) +
                   " so far); the key-shape files number vertices in 16 bits");
+    if (prim.attributes.count("COLOR_0"))
+      out_.Notes.push_back(what + " has vertex colours, which are not carried; its material's colour shows instead");
     auto normals = Attribute(prim, "NORMAL", 3, count, what);
     auto uvs = Attribute(prim, "TEXCOORD_" + std::to_string(UvSet(prim.material)), 2, count, what);
     if (!normals || !uvs) return false;
 
-    std::vector<std::uint32_t> corners;
-    if (prim.indices >= 0) {
-      auto read = ReadIndices(m_, prim.indices, what + " indices", &error_);
-      if (!read) return false;
-      corners = std::move(*read);
-      for (std::uint32_t c : corners)
-        if (c >= count) return Fail(what + " names vertex " + std::to_string(c) + " of " + std::to_string(count));
-    } else {
-      for (std::size_t v = 0; v < count; ++v) corners.push_back(static_cast<std::uint32_t>(v));
-    }
-    const std::vector<std::uint32_t> triangles = Triangles(prim.mode, corners);
+    const auto corners = Corners(prim, count, what);
+    if (!corners) return false;
+    const std::vector<std::uint32_t> triangles = Triangles(prim.mode, *corners);
     if (normals->empty()) *normals = ComputeNormals(*positions, triangles);
 
     const auto material = Material(prim.material);
@@ -293,15 +321,135 @@ class ModelBuilder {
       if (!uvs->empty()) x.U = (*uvs)[2 * v], x.V = (*uvs)[2 * v + 1];
       out_.Mesh.Vertices.push_back(x);
     }
-    const bool reverse = place.ReverseWinding();
+    shared_[source] = {base, count};
+    const std::size_t first_face = out_.Mesh.FaceMaterials.size();
+    AddTriangles(triangles, base, place.ReverseWinding(), *material);
+    if (!AddKeyShapes(prim, *positions, place, what)) return false;
+    return !DoubleSided(prim.material) || AddBackFaces(base, count, first_face, prim.material, what);
+  }
+
+  // The mesh weights that drive the key shapes: the first placed mesh with morph targets stands for
+  // all, as every mesh's target t becomes the one key shape t + 1.
+  const Placement* WeightedPlacement() const {
+    for (const Placement& p : placements_)
+      for (const tinygltf::Primitive& prim : m_.meshes[static_cast<size_t>(p.Mesh)].primitives)
+        if (!prim.targets.empty()) return &p;
+    return nullptr;
+  }
+
+  void ReadWeights() {
+    const std::size_t shapes = out_.KeyShapes.size();
+    out_.DefaultWeights.assign(shapes, 0.0f);
+    const Placement* weighted = WeightedPlacement();
+    if (weighted == nullptr) return;
+    const tinygltf::Mesh& mesh = m_.meshes[static_cast<size_t>(weighted->Mesh)];
+    for (std::size_t t = 0; t < shapes && t < mesh.weights.size(); ++t)
+      if (std::isfinite(mesh.weights[t])) out_.DefaultWeights[t] = static_cast<float>(mesh.weights[t]);
+    for (std::size_t a = 0; a < m_.animations.size(); ++a) ReadAnimation(a, weighted->Mesh);
+  }
+
+  // The animation's first channel of the morph weights of a node with the weighted mesh; a channel
+  // that cannot be read leaves the animation out with a note.
+  void ReadAnimation(std::size_t index, int mesh) {
+    const tinygltf::Animation& animation = m_.animations[index];
+    const std::string what = "animation " + std::to_string(index);
+    for (const tinygltf::AnimationChannel& channel : animation.channels) {
+      if (channel.target_path != "weights" || channel.target_node < 0 ||
+          static_cast<std::size_t>(channel.target_node) >= m_.nodes.size() ||
+          m_.nodes[static_cast<size_t>(channel.target_node)].mesh != mesh)
+        continue;
+      if (channel.sampler < 0 || static_cast<std::size_t>(channel.sampler) >= animation.samplers.size()) {
+        out_.Notes.push_back(what + " names a sampler that does not exist; it was left out");
+        return;
+      }
+      const tinygltf::AnimationSampler& sampler = animation.samplers[static_cast<size_t>(channel.sampler)];
+      std::string why;
+      const auto times = ReadFloats(m_, sampler.input, 1, what + " input", &why);
+      const auto values = times ? ReadFloats(m_, sampler.output, 1, what + " output", &why) : std::nullopt;
+      const std::size_t targets = m_.meshes[static_cast<size_t>(mesh)].primitives.front().targets.size();
+      // A cubic spline keeps an in-tangent, the value and an out-tangent for every key time.
+      const std::size_t per_time = targets * (sampler.interpolation == "CUBICSPLINE" ? 3 : 1);
+      if (times && values && (times->empty() || per_time == 0 || values->size() != times->size() * per_time))
+        why = what + " has " + std::to_string(values->size()) + " weights for " + std::to_string(times->size()) + " key times";
+      if (times && !std::is_sorted(times->begin(), times->end())) why = what + " has key times that do not rise";
+      if (times && times->size() > kMaxKeyTimes) why = what + " has more than " + std::to_string(kMaxKeyTimes) + " key times";
+      if (!why.empty()) {
+        out_.Notes.push_back(why + "; it was left out");
+        return;
+      }
+      WeightAnimation out;
+      out.Name = animation.name.empty() ? what : animation.name;
+      out.Times = *times;
+      const std::size_t value_at = per_time == targets ? 0 : targets;  // past the in-tangents
+      for (std::size_t k = 0; k < times->size(); ++k) {
+        std::vector<float> weights(out_.KeyShapes.size(), 0.0f);
+        for (std::size_t t = 0; t < weights.size() && t < targets; ++t) weights[t] = (*values)[k * per_time + value_at + t];
+        out.Weights.push_back(std::move(weights));
+      }
+      out_.Animations.push_back(std::move(out));
+      return;
+    }
+  }
+
+  // The primitive's corners as vertex numbers below count: its indices, or its vertices in order.
+  std::optional<std::vector<std::uint32_t>> Corners(const tinygltf::Primitive& prim, std::size_t count, const std::string& what) {
+    std::vector<std::uint32_t> corners;
+    if (prim.indices < 0) {
+      for (std::size_t v = 0; v < count; ++v) corners.push_back(static_cast<std::uint32_t>(v));
+      return corners;
+    }
+    auto read = ReadIndices(m_, prim.indices, what + " indices", &error_);
+    if (!read) return std::nullopt;
+    for (std::uint32_t c : *read)
+      if (c >= count) {
+        Fail(what + " names vertex " + std::to_string(c) + " of " + std::to_string(count));
+        return std::nullopt;
+      }
+    return read;
+  }
+
+  // The triangles on the vertices from base, their winding reversed where the placement mirrors.
+  void AddTriangles(const std::vector<std::uint32_t>& triangles, std::size_t base, bool reverse, std::uint32_t material) {
+    const auto offset = static_cast<std::uint32_t>(base);
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-      const auto offset = static_cast<std::uint32_t>(base);
       out_.Mesh.Indices.push_back(offset + triangles[t]);
       out_.Mesh.Indices.push_back(offset + triangles[reverse ? t + 2 : t + 1]);
       out_.Mesh.Indices.push_back(offset + triangles[reverse ? t + 1 : t + 2]);
-      out_.Mesh.FaceMaterials.push_back(*material);
+      out_.Mesh.FaceMaterials.push_back(material);
     }
-    return AddKeyShapes(prim, *positions, place, what);
+  }
+
+  bool DoubleSided(int material) const {
+    return material >= 0 && static_cast<std::size_t>(material) < m_.materials.size() &&
+           m_.materials[static_cast<size_t>(material)].doubleSided;
+  }
+
+  // The viewer draws front faces only: a double-sided material's faces get a back face each, on
+  // vertices of their own whose normals point the other way (and which follow every key shape).
+  bool AddBackFaces(std::size_t base, std::size_t count, std::size_t first_face, int material, const std::string& what) {
+    const std::size_t copy = out_.Mesh.Vertices.size();
+    if (count > kMaxVertices - copy)
+      return Fail(what + " has a double-sided material, and its back faces take the model past 65,535 vertices");
+    for (std::size_t v = 0; v < count; ++v) {
+      xfile::XVertex x = out_.Mesh.Vertices[base + v];
+      for (float& n : x.Normal) n = -n;
+      out_.Mesh.Vertices.push_back(x);
+    }
+    const auto shift = static_cast<std::uint32_t>(copy - base);
+    const std::size_t faces_end = out_.Mesh.FaceMaterials.size();
+    for (std::size_t f = first_face; f < faces_end; ++f) {
+      const std::uint32_t a = out_.Mesh.Indices[3 * f], b = out_.Mesh.Indices[3 * f + 1], c = out_.Mesh.Indices[3 * f + 2];
+      out_.Mesh.Indices.insert(out_.Mesh.Indices.end(), {a + shift, c + shift, b + shift});
+      out_.Mesh.FaceMaterials.push_back(out_.Mesh.FaceMaterials[f]);
+    }
+    for (std::vector<gfx::Vec3>& shape : out_.KeyShapes) {
+      const std::vector<gfx::Vec3> same(shape.begin() + static_cast<std::ptrdiff_t>(base),
+                                        shape.begin() + static_cast<std::ptrdiff_t>(base + count));
+      shape.insert(shape.end(), same.begin(), same.end());
+    }
+    if (back_faced_.insert(material).second)
+      out_.Notes.push_back("material " + std::to_string(material) + " is double-sided: its faces were given back faces");
+    return true;
   }
 
   bool AddKeyShapes(const tinygltf::Primitive& prim, const std::vector<float>& positions, const Placer& place,
@@ -336,8 +484,34 @@ class ModelBuilder {
   std::vector<Placement> placements_;
   std::map<int, std::uint32_t> materials_;
   std::map<int, int> images_;
+  std::set<int> back_faced_;
+  // What a primitive's vertices are made of, and where they went (first vertex, count).
+  struct VertexSource {
+    const Placement* Where;
+    int Position, Normal, Uv;
+    std::vector<int> Targets;
+    bool operator<(const VertexSource& o) const {
+      return std::tie(Where, Position, Normal, Uv, Targets) < std::tie(o.Where, o.Position, o.Normal, o.Uv, o.Targets);
+    }
+  };
+  std::map<VertexSource, std::pair<std::size_t, std::size_t>> shared_;
   std::string error_;
 };
+
+// The scene files of a file korvel export-glb wrote; nothing for any other file, or when they are not
+// all there and readable.
+std::optional<ExportedScene> SceneOf(const tinygltf::Model& model) {
+  const tinygltf::Value& files = model.extras.Get(kSceneExtras).Get("files");
+  std::optional<std::string> text[3];
+  const char* names[3] = {"env.ini", "motion.txt", "marray.txt"};
+  for (int i = 0; i < 3; ++i) {
+    const tinygltf::Value& file = files.Get(names[i]);
+    if (!file.IsString()) return std::nullopt;
+    text[i] = os::Base64Decode(file.Get<std::string>());
+    if (!text[i]) return std::nullopt;
+  }
+  return ExportedScene{*text[0], *text[1], *text[2]};
+}
 
 std::string FirstLine(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
@@ -353,6 +527,10 @@ std::variant<ImportedModel, std::string> ReadModel(const std::string& path, cons
   const bool binary = bytes->rfind("glTF", 0) == 0;
   if (JsonNestingDepth(binary ? GlbJsonChunk(*bytes) : std::string_view(*bytes), kMaxJsonDepth) > kMaxJsonDepth)
     return path + ": its JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+  // Before loading: a file that needs an extension (Draco compression, say) fails in the loader
+  // with a message about its accessors, not about what it needs.
+  const std::vector<std::string> required = RequiredExtensions(*bytes);
+  if (!required.empty()) return path + ": needs the glTF extension " + FirstLine(required.front()) + ", which is not supported";
   const std::string base_dir = std::filesystem::path(path).parent_path().string();
   ModelFiles files(base_dir, kMaxModelBytes - bytes->size());
   tinygltf::Model model;
@@ -377,7 +555,13 @@ std::variant<ImportedModel, std::string> ReadModel(const std::string& path, cons
     return path + ": not glTF 2.0 (its asset version is '" + FirstLine(model.asset.version) + "')";
   if (!model.extensionsRequired.empty())
     return path + ": needs the glTF extension " + model.extensionsRequired.front() + ", which is not supported";
-  return ModelBuilder(model, path, options).Build();
+  auto built = ModelBuilder(model, path, options).Build();
+  if (auto* imported = std::get_if<ImportedModel>(&built)) {
+    for (const std::string& used : model.extensionsUsed)
+      imported->Notes.push_back("the glTF extension " + FirstLine(used) + " is used but not needed; what it adds is left out");
+    imported->Scene = SceneOf(model);
+  }
+  return built;
 }
 
 }  // namespace gltf

@@ -15,4 +15,8 @@ std::vector<demo::MotionEntry> ImportedMotions(int key_shapes);
 // point p plays the three motions of that point.
 demo::SelectTable ImportedSelectTable();
 
+// The key shapes (1 and up, in order) that every motion drawn for grabbed point p (0..3) blends
+// through: what grabbing the point moves.
+std::vector<int> PointKeyShapes(const std::vector<demo::MotionEntry>& motions, const demo::SelectTable& table, int point);
+
 }  // namespace gltf

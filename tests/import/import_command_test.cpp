@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 #include "app/Unit1.h"
-#include "demo/sys_folder.h"
+#include "environment/scene_environment.h"
 #include "formats/xfile/xfile.h"
 #include "frontends/cli/cli.h"
 #include "mesh/MyMotionOBJ.h"
@@ -82,6 +82,19 @@ std::vector<Vec3> Moved(const std::vector<Vec3>& base, const std::vector<Vec3>& 
   return out;
 }
 
+// The factor the import printed that it scaled the model by.
+float ScaleFactor(const std::string& out) {
+  const auto at = out.find("note: scaled by ");
+  EXPECT_NE(at, std::string::npos) << out;
+  return at == std::string::npos ? 0.0f : std::stof(out.substr(at + 16));
+}
+
+std::vector<Vec3> Scaled(const std::vector<Vec3>& positions, float factor) {
+  std::vector<Vec3> out;
+  for (Vec3 p : positions) out.push_back(p * factor);
+  return out;
+}
+
 void ExpectPositions(const std::vector<Vec3>& expected, const float* xyz, size_t count, const std::string& what) {
   SCOPED_TRACE(what);
   ASSERT_EQ(count, expected.size());
@@ -99,8 +112,8 @@ bool NothingLeftBehind(const test::TempDir& root) {
 class ImportForms : public ::testing::TestWithParam<bool> {};
 
 // Text and binary files give the same scene (the binary one with its morph targets in sparse
-// accessors, as Blender writes shape keys): the model in the viewer's space, its faces turned,
-// every key shape's positions in its .x and .vdt, the texture beside the model where the viewer
+// accessors, as Blender writes shape keys): the model in the viewer's space, its faces turned and
+// scaled by the factor printed, every key shape's positions in its .x and .vdt, the texture beside the model where the viewer
 // finds it, and nothing for korvel check to report.
 TEST_P(ImportForms, WritesTheModelItsKeyShapesAndTexture) {
   const bool binary = GetParam();
@@ -114,11 +127,13 @@ TEST_P(ImportForms, WritesTheModelItsKeyShapesAndTexture) {
   const RunResult r = Import({model, "--root", root.Path(), "--scene", "10"});
   ASSERT_EQ(r.Code, 0) << r.Err;
   EXPECT_NE(r.Out.find("key shapes 0 to 2"), std::string::npos) << r.Out;
+  const float f = ScaleFactor(r.Out);
+  EXPECT_GT(f, 0.1f);
 
   const auto read = xfile::LoadXFile(root / "dir10/model.x");
   ASSERT_TRUE(std::holds_alternative<xfile::XMesh>(read));
   const xfile::XMesh& mesh = std::get<xfile::XMesh>(read);
-  const std::vector<Vec3> base = Expected(Square().Positions, Triangle().Positions);
+  const std::vector<Vec3> base = Scaled(Expected(Square().Positions, Triangle().Positions), f);
   std::vector<float> xyz;
   for (const xfile::XVertex& v : mesh.Vertices) xyz.insert(xyz.end(), v.Position, v.Position + 3);
   ExpectPositions(base, xyz.data(), mesh.Vertices.size(), "model.x");
@@ -138,7 +153,7 @@ TEST_P(ImportForms, WritesTheModelItsKeyShapesAndTexture) {
   const std::vector<Vec3> targets[3] = {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
                                         Square().Targets[0], Square().Targets[1]};
   for (int k = 0; k < 3; ++k) {
-    const std::vector<Vec3> shape = Expected(Moved(Square().Positions, targets[k]), Triangle().Positions);
+    const std::vector<Vec3> shape = Scaled(Expected(Moved(Square().Positions, targets[k]), Triangle().Positions), f);
     const std::string vdt = root.Read("dir10/" + std::to_string(k) + ".vdt");
     ASSERT_EQ(vdt.size() % 12, 0u);
     std::vector<float> positions(vdt.size() / 4);
@@ -148,11 +163,14 @@ TEST_P(ImportForms, WritesTheModelItsKeyShapesAndTexture) {
   }
   EXPECT_FALSE(fs::exists(root / "dir10/3.idt"));
 
-  // The camera looks at the middle of the model's bounds, (1..3, 0..3, -0.5..0); control point 0 is
-  // its top, the triangle's apex.
-  const std::string env = root.Read("dir10/env.ini");
-  for (const char* line : {"LX=2\r\n", "LY=1.5\r\n", "LZ=-0.25\r\n", "CP0X=1\r\n", "CP0Y=3\r\n", "Yaw=0\r\n"})
-    EXPECT_NE(env.find(line), std::string::npos) << line << env;
+  // The camera looks at the middle of the bounds of the model and its key shapes, (1..3, 0..3,
+  // -1.5..0); control point 0 is its top, the triangle's apex.
+  SceneEnvironment env;
+  ASSERT_FALSE(TryReadSceneEnvironment(env, root.Path(), "dir10"));
+  const float expected[] = {2, 1.5f, -0.75f, 1, 3, 0};
+  const float read_back[] = {env.LX, env.LY, env.LZ, env.CP0X, env.CP0Y, env.CP0Z};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(read_back[i], expected[i] * f, 5e-4) << i;  // three decimals
+  EXPECT_EQ(env.Yaw, 0.0f);
 
   std::ostringstream out, err;
   EXPECT_EQ(cli::Run({"check", "--root", root.Path(), "10"}, out, err), 0) << out.str() << err.str();
@@ -160,8 +178,8 @@ TEST_P(ImportForms, WritesTheModelItsKeyShapesAndTexture) {
 
 INSTANTIATE_TEST_SUITE_P(TextAndBinary, ImportForms, ::testing::Bool());
 
-// A model without morph targets has key shape 0 only, and its motions name nothing else.
-TEST(Import, AModelWithoutMorphTargetsHasOnlyItsBaseShape) {
+// A model without morph targets gets three key shapes made for it, no more.
+TEST(Import, AModelWithoutMorphTargetsGetsThreeKeyShapes) {
   test::TempDir dir;
   const test::TempDir root;
   test::GltfFile file = Creature();
@@ -169,8 +187,9 @@ TEST(Import, AModelWithoutMorphTargetsHasOnlyItsBaseShape) {
   dir.Write("still.glb", test::GltfBinary(file));
   const RunResult r = Import({dir / "still.glb", "--root", root.Path(), "--scene", "21"});
   ASSERT_EQ(r.Code, 0) << r.Err;
-  EXPECT_TRUE(fs::exists(root / "dir21/0.vdt"));
-  EXPECT_FALSE(fs::exists(root / "dir21/1.x"));
+  EXPECT_NE(r.Out.find("key shapes 0 to 3"), std::string::npos) << r.Out;
+  EXPECT_TRUE(fs::exists(root / "dir21/3.vdt"));
+  EXPECT_FALSE(fs::exists(root / "dir21/4.x"));
   std::ostringstream out, err;
   EXPECT_EQ(cli::Run({"check", "--root", root.Path(), "21"}, out, err), 0) << out.str();
 }
@@ -213,7 +232,7 @@ TEST(Import, RefusesBadModelsAndLeavesNothingBehind) {
       {"glTF 1.0", [](test::GltfFile& f) { f.Version = "1.0"; }, same, false, "not glTF 2.0"},
       {"broken JSON", keep, [](const std::string& s) { return s.substr(0, s.size() / 2); }, false, "not a readable glTF 2.0 file"},
       {"truncated binary", keep, [](const std::string& s) { return s.substr(0, s.size() * 3 / 4); }, true, "not a readable glTF 2.0 file"},
-      {"not glTF at all", keep, [](const std::string&) { return std::string("xof 0303txt 0032\n"); }, false, "not a readable glTF 2.0 file"},
+      {"not glTF at all", keep, [](const std::string&) { return std::string("solid cube\nfacet normal 0 0 1\n"); }, false, "not a readable glTF 2.0 file"},
       {"too many vertices",
        [](test::GltfFile& f) { f.Meshes[1][0].Positions.assign(65535 - 3, Vec3{0, 0, 0}); }, same, true, "65,535 vertices"},
       {"too many materials",
@@ -347,9 +366,11 @@ TEST(Import, ReplacesAnExistingSceneOnlyWhenForced) {
   EXPECT_TRUE(fs::exists(root / "dir11/0.vdt"));
   EXPECT_EQ(elsewhere.Read("model.x"), "theirs");
   EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.Path()), fs::directory_iterator()), 1);
-  // No work folder is left in the root.
-  for (const auto& entry : fs::directory_iterator(root.Path()))
-    EXPECT_EQ(entry.path().filename().string().rfind("dir", 0), 0u) << entry.path();
+  // No work folder is left in the root, only the scenes and the shared art.
+  for (const auto& entry : fs::directory_iterator(root.Path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.rfind("dir", 0) == 0 || name == "sys" || name == "develop.txt") << entry.path();
+  }
 }
 
 // The viewer opens the imported scene without an error and morphs the model through its key shapes.
@@ -357,9 +378,10 @@ TEST(Import, TheViewerOpensTheSceneAndMorphsIt) {
   test::TempDir dir;
   const test::TempDir root;
   dir.Write("m.gltf", test::GltfText(Creature()));
-  ASSERT_EQ(Import({dir / "m.gltf", "--root", root.Path(), "--scene", "10"}).Code, 0);
-  std::string error;
-  ASSERT_TRUE(demo::WriteSysFolder(root.Path(), &error)) << error;
+  const RunResult r = Import({dir / "m.gltf", "--root", root.Path(), "--scene", "10"});
+  ASSERT_EQ(r.Code, 0);
+  const float f = ScaleFactor(r.Out);
+  ASSERT_TRUE(fs::exists(root / "sys/ctrl.x"));  // written by the import into a root without it
 
   const test::CurrentDirScope cwd(root.Path());
   session::HeadlessOptions options;
@@ -388,8 +410,8 @@ TEST(Import, TheViewerOpensTheSceneAndMorphsIt) {
     seen.insert(corner_z());
   }
   EXPECT_GT(seen.size(), 3u);
-  EXPECT_LE(*seen.rbegin(), -0.5f + 1e-4f);
-  EXPECT_GE(*seen.begin(), -1.5f - 1e-4f);
+  EXPECT_LE(*seen.rbegin(), -0.5f * f + 1e-4f);
+  EXPECT_GE(*seen.begin(), -1.5f * f - 1e-4f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/gfx/image.h"
+#include "platform/os/base64.h"
 #include "platform/os/file.h"
 
 namespace test {
@@ -14,21 +15,6 @@ namespace test {
 namespace {
 
 using nlohmann::json;
-
-std::string Base64(const std::string& bytes) {
-  static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t v = static_cast<std::uint8_t>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i + 1])) << 8;
-    if (i + 2 < bytes.size()) v |= static_cast<std::uint8_t>(bytes[i + 2]);
-    out += kDigits[(v >> 18) & 63];
-    out += kDigits[(v >> 12) & 63];
-    out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
-  }
-  return out;
-}
 
 // The document with every array in one buffer; images embedded go into buffer views when binary.
 class Document {
@@ -63,11 +49,11 @@ class Document {
       } else if (binary) {
         doc_["images"].push_back({{"bufferView", View(image.Bytes)}, {"mimeType", "image/png"}});
       } else {
-        doc_["images"].push_back({{"uri", "data:image/png;base64," + Base64(image.Bytes)}});
+        doc_["images"].push_back({{"uri", "data:image/png;base64," + os::Base64Encode(image.Bytes)}});
       }
     }
     json buffer = {{"byteLength", blob_.size()}};
-    if (!binary) buffer["uri"] = "data:application/octet-stream;base64," + Base64(blob_);
+    if (!binary) buffer["uri"] = "data:application/octet-stream;base64," + os::Base64Encode(blob_);
     doc_["buffers"] = json::array({buffer});
   }
 

@@ -24,7 +24,7 @@ struct Verb {
 
 constexpr Verb kVerbs[] = {
     {"render", RenderCommand}, {"demo", DemoCommand}, {"check", CheckCommand},
-    {"export", ExportCommand}, {"info", InfoCommand}, {"import", ImportCommand},
+    {"export", ExportCommand}, {"info", InfoCommand}, {"import", ImportCommand}, {"export-glb", ExportGlbCommand},
 };
 
 int RunVerb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -1,5 +1,7 @@
 #include "frontends/cli/help_text.h"
 
+#include <algorithm>
+
 #include "app/version.h"
 
 namespace cli {
@@ -46,16 +48,27 @@ constexpr VerbText kVerbs[] = {
      "is written outside DIR or through a link. Exit code 1 when the folder is missing, holds no\n"
      "models, a model cannot be read or a file could not be written.\n"
      "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
-    {"import", "MODEL.gltf|MODEL.glb --root DIR --scene N [--background BG.gltf|BG.glb] [--force]",
-     "make a scene folder from a glTF 2.0 model; its morph targets become key shapes",
-     "Writes DIR/dirN: model.x with its textures, key shape 0 (the model as exported) and one key shape\n"
-     "per morph target (at most 49) with their .idt/.vdt, bg.x, env.ini framing the model, and motions\n"
-     "that play the key shapes. Exit code 1, with the reason and no folder written, when the model cannot\n"
-     "be imported.\n"
+    {"import", "MODEL.gltf|MODEL.glb|MODEL.x --root DIR --scene N [--background BG] [--force]",
+     "make a scene folder from a glTF 2.0 or .x model that moves and reacts",
+     "Writes DIR/dirN: model.x with its textures, key shape 0 (the model at rest) and one key shape per\n"
+     "morph target and animated pose (at most 49 in all; a model without targets gets a breath and a\n"
+     "lean each way) with their .idt/.vdt, bg.x, env.ini with the camera and four control points apart\n"
+     "on screen, and motions: the model's animations of its morph weights, the rest made to play the\n"
+     "key shapes. The model is scaled to fit the viewer's picture; a note gives the factor and names\n"
+     "what could not be carried. A .x model's textures are taken from beside it. DIR gets sys/ and\n"
+     "develop.txt when it has no sys/. Exit code 1, with the reason and no folder written, when the\n"
+     "model cannot be imported.\n"
      "  --root DIR          folder that holds the dirNN scene folders; created when missing\n"
      "  --scene N           the scene number: 10-14, 20-24, ... 50-54 are reached with F1-F5 and keypad 0-4\n"
-     "  --background BG     a glTF model written as bg.x (default: a plain sky around the model)\n"
+     "  --background BG     a glTF or .x model written as bg.x (default: a plain sky around the model)\n"
      "  --force             replace an existing DIR/dirN\n"},
+    {"export-glb", "[--root DIR] SCENE OUT.glb", "write a scene as one binary glTF 2.0 file that other programs play",
+     "Writes OUT.glb: the model with its materials and textures (PNG), key shape i.x as morph target i,\n"
+     "each motion as an animation of the morph weights timed as the viewer plays it at 60 frames a\n"
+     "second, the background, the starting camera, the control points as named nodes, and the motion\n"
+     "tables and settings in the file's extras, so that korvel import makes the same scene of it again.\n"
+     "Exit code 1, with the reason, when the scene cannot be read or the file not written.\n"
+     "  --root DIR          folder that holds the dirNN scene folders (default: .)\n"},
     {"info", "FILE.x", "show what the mesh loader makes of an X file, as JSON",
      "Prints counts, materials, textures and subsets of the mesh as the viewer loads it.\n"
      "Exit code 1 when the file cannot be loaded, with the reason.\n"},
@@ -77,7 +90,7 @@ std::string GeneralHelp() {
   std::string text = "usage: korvel VERB [OPTIONS]      korvel VERB --help describes one verb, korvel --version\n";
   for (const VerbText& v : kVerbs) {
     std::string name(v.Name);
-    name.resize(9, ' ');
+    name.resize(std::max<std::size_t>(9, name.size() + 1), ' ');  // a longer name is set off by one space
     text += "  " + name + std::string(v.Summary) + "\n";
   }
   return text;

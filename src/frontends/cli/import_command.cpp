@@ -5,6 +5,7 @@
 
 #include "frontends/cli/help_text.h"
 #include "frontends/cli/verb_args.h"
+#include "import/scene_export.h"
 #include "import/scene_import.h"
 #include "platform/gfx/reference/reference_device.h"
 #include "platform/ui/convert.h"
@@ -53,6 +54,14 @@ std::optional<gltf::ImportRequest> ParseImportArgs(const std::vector<std::string
   return request;
 }
 
+// The text with every control byte shown as '?': names in a model file may hold anything, and a
+// terminal acts on what it is sent.
+std::string Printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
 }  // namespace
 
 int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -61,13 +70,37 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   auto device = gfx::ReferenceDevice::Create(1, 1);  // loads the key shapes for their export; draws nothing
   const auto result = gltf::ImportScene(*request, *device);
   if (const auto* error = std::get_if<std::string>(&result)) {
-    err << "korvel import: " << *error << "\n";
+    err << "korvel import: " << Printable(*error) << "\n";
     return 1;
   }
   const gltf::ImportSummary& s = std::get<gltf::ImportSummary>(result);
-  out << s.Folder << ": " << s.Vertices << " vertices, " << s.Faces << " faces, " << s.Materials << " materials, "
+  out << Printable(s.Folder) << ": " << s.Vertices << " vertices, " << s.Faces << " faces, " << s.Materials << " materials, "
       << s.Textures << " textures, key shapes 0 to " << s.KeyShapes - 1 << "\n";
-  for (const std::string& note : s.Notes) out << "note: " << note << "\n";
+  for (const std::string& note : s.Notes) out << "note: " << Printable(note) << "\n";
+  return 0;
+}
+
+}  // namespace cli
+
+namespace cli {
+
+int ExportGlbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const auto parsed = ParseVerbArgs(args, true, err);
+  if (!parsed) return 2;
+  const std::optional<int> scene = parsed->Words.size() == 2 ? ui::TryStrToInt(parsed->Words[0]) : std::nullopt;
+  if (!scene || *scene < 0) {
+    err << UsageError("export-glb");
+    return 2;
+  }
+  const auto result = gltf::ExportScene({parsed->Root, *scene, parsed->Words[1]});
+  if (const auto* error = std::get_if<std::string>(&result)) {
+    err << "korvel export-glb: " << Printable(*error) << "\n";
+    return 1;
+  }
+  const gltf::ExportSummary& s = std::get<gltf::ExportSummary>(result);
+  out << Printable(parsed->Words[1]) << ": " << s.KeyShapes << " key shapes, " << s.Motions << " motions, " << s.Textures
+      << " textures\n";
+  for (const std::string& note : s.Notes) out << "note: " << Printable(note) << "\n";
   return 0;
 }
 

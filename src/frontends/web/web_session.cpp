@@ -86,7 +86,7 @@ std::string WebSession::Run(std::string_view script) {
 std::string WebSession::State() { return session_ ? session::StateJson(*session_) : "null"; }
 
 std::string WebSession::Picture() {
-  return session_ ? gfx::EncodePng(session_->LastFrame()) : gfx::EncodePng(gfx::Image(640, 480, 0xFF000000u));
+  return session_ ? gfx::EncodePng(session_->LastFrame(), false) : gfx::EncodePng(gfx::Image(640, 480, 0xFF000000u), false);
 }
 
 const std::vector<std::uint8_t>& WebSession::Rgba() {

@@ -25,23 +25,26 @@ void AppendBytes(void* context, void* data, int size) {
 }
 }  // namespace
 
-std::string EncodePng(const Image& image) {
+std::string EncodePng(const Image& image, bool alpha) {
   if (image.Empty()) return {};
-  std::vector<unsigned char> rgb(image.Pixels.size() * 3);
+  const int channels = alpha ? 4 : 3;
+  std::vector<unsigned char> bytes(image.Pixels.size() * static_cast<size_t>(channels));
   for (size_t i = 0; i < image.Pixels.size(); ++i) {
     const std::uint32_t p = image.Pixels[i];
-    rgb[i * 3 + 0] = static_cast<unsigned char>(p >> 16);
-    rgb[i * 3 + 1] = static_cast<unsigned char>(p >> 8);
-    rgb[i * 3 + 2] = static_cast<unsigned char>(p);
+    unsigned char* out = &bytes[i * static_cast<size_t>(channels)];
+    out[0] = static_cast<unsigned char>(p >> 16);
+    out[1] = static_cast<unsigned char>(p >> 8);
+    out[2] = static_cast<unsigned char>(p);
+    if (alpha) out[3] = static_cast<unsigned char>(p >> 24);
   }
   std::string png;
-  if (!stbi_write_png_to_func(AppendBytes, &png, image.Width, image.Height, 3, rgb.data(), image.Width * 3))
+  if (!stbi_write_png_to_func(AppendBytes, &png, image.Width, image.Height, channels, bytes.data(), image.Width * channels))
     return {};
   return png;
 }
 
 bool WritePng(const Image& image, std::string_view path, os::LastLink link) {
-  const std::string png = EncodePng(image);
+  const std::string png = EncodePng(image, false);
   return !png.empty() && os::WriteWholeFile(path, png, link);
 }
 

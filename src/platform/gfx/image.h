@@ -21,8 +21,10 @@ struct Image {
   bool Empty() const { return Pixels.empty(); }
 };
 
-// The image as the bytes of an opaque PNG (RGB); empty for an empty image.
-std::string EncodePng(const Image& image);
+// The image as PNG bytes, with its alpha channel or opaque (RGB); empty for an empty image or when
+// encoding fails.
+std::string EncodePng(const Image& image, bool alpha);
+
 // Writes the image as an opaque PNG (RGB). False when the file cannot be written.
 bool WritePng(const Image& image, std::string_view path, os::LastLink link = os::LastLink::kRefuse);
 

@@ -51,6 +51,13 @@ std::uint32_t Find(std::vector<std::uint32_t>& parent, std::uint32_t v) {
 
 }  // namespace
 
+std::vector<std::uint32_t> FaceOrderByMaterial(const std::vector<std::uint32_t>& face_materials) {
+  std::vector<std::uint32_t> order(face_materials.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return face_materials[a] < face_materials[b]; });
+  return order;
+}
+
 std::unique_ptr<Mesh> Mesh::Create(Device& device, MeshData data, std::string* error) {
   auto fail = [error](const char* why) -> std::unique_ptr<Mesh> {
     if (error) *error = why;
@@ -64,11 +71,7 @@ std::unique_ptr<Mesh> Mesh::Create(Device& device, MeshData data, std::string* e
     if (i >= vertex_count) return fail("an index past the vertices");
 
   const std::uint32_t faces = static_cast<std::uint32_t>(index_count / 3);
-  // Faces sorted by material, keeping the file's order within each material.
-  std::vector<std::uint32_t> order(faces);
-  std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return data.FaceMaterials[a] < data.FaceMaterials[b]; });
+  const std::vector<std::uint32_t> order = FaceOrderByMaterial(data.FaceMaterials);
 
   auto mesh = std::unique_ptr<Mesh>(new Mesh());
   mesh->num_vertices_ = static_cast<std::uint32_t>(vertex_count);

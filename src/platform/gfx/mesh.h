@@ -36,6 +36,10 @@ struct MeshData {
 
 inline constexpr std::size_t kMaxMeshVertices = 65535;  // 16-bit indices
 
+// The faces in the order a mesh keeps them: sorted by material, the given order kept within each
+// material.
+std::vector<std::uint32_t> FaceOrderByMaterial(const std::vector<std::uint32_t>& face_materials);
+
 class Mesh {
  public:
   // The mesh on the device, with every face whatever their number; nothing, with the reason in error,
