@@ -26,7 +26,8 @@ headers=$(ninja -C "$build" -t deps | awk -v src="$source_dir/" -v bld="$build_d
 # Programs: the commands the CTest files run directly, and the first word of each command in the scripts.
 programs=$(
   { grep -rhoE 'COMMAND +[A-Za-z][A-Za-z0-9_.+-]*' tests bench fuzz --include=CMakeLists.txt | awk '{ print $2 }'
-    find tests bench scripts .ci -name '*.sh' -o -path .ci/run | xargs awk -f scripts/check-deps-programs.awk
+    find tests bench scripts .ci -name node_modules -prune -o \( -name '*.sh' -o -path .ci/run \) -print |
+      xargs awk -f scripts/check-deps-programs.awk
   } | sort -u | while read -r word; do
     path=$(type -P "$word" 2> /dev/null) || continue
     case "$path" in /usr/bin/* | /bin/* | /usr/sbin/* | /sbin/*) readlink -f "$path" ;; esac

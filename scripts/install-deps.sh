@@ -17,12 +17,13 @@ test_packages=(
   openbox xdotool x11-utils x11-apps  # the viewer under a window manager; window dumps in the benchmarks
   dpkg-dev file chromium  # the package's library dependencies; the help page in a browser
   groff-base ccache  # the manual pages' check; the fuzz build's compiler cache
+  nodejs  # the glTF checks (validator, three.js) run on node
   clang libclang-rt-14-dev  # the fuzz targets
 )
 web_packages=(
   emscripten cmake ninja-build python3 libstb-dev
   dpkg-dev  # apt-get source unpacks the libraries built for WebAssembly
-  chromium  # the browser tests, headless
+  chromium nodejs  # the browser tests, headless, driven from node
 )
 
 packages=("${view_packages[@]}")
@@ -36,7 +37,7 @@ case "${1:-}" in
   "") packages+=("${test_packages[@]}") ;;
   --list-view) printf '%s\n' "${view_packages[@]}"; exit 0 ;;
   --list-web) printf '%s\n' "${web_packages[@]}"; exit 0 ;;
-  --list) printf '%s\n' "${view_packages[@]}" "${test_packages[@]}"; exit 0 ;;
+  --list) printf '%s\n' "${view_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"; exit 0 ;;
   *) echo "usage: install-deps.sh [--view | --web | --list | --list-view | --list-web]" >&2; exit 2 ;;
 esac
 

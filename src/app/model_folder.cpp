@@ -11,6 +11,7 @@
 #endif
 #include "platform/os/file.h"
 #include "platform/os/path.h"
+#include "platform/os/read_inside.h"
 #include "platform/os/safe_write.h"
 #include "platform/ui/format.h"
 
@@ -57,6 +58,9 @@ bool IsModelFileName(const std::string& path) {
 }
 
 ModelFolder PrepareModelFolder(const std::string& model, const std::string& cache_dir) {
+  // The model is the user's own choice, wherever it lies (what it names is confined by the importer),
+  // and the cache folder is the program's own: neither is a stranger's scene.
+  const os::ReadRootScope unconfined("");
   const auto bytes = os::ReadWholeFile(model);
   if (!bytes) return {"", "cannot read the model " + model};
   if (cache_dir.empty()) return {"", "no cache folder to make a scene of " + model + " in (HOME is not set)"};

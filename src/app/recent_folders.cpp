@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/os/file.h"
+#include "platform/os/read_inside.h"
 #include "platform/os/safe_write.h"
 #include "platform/os/user_folders.h"
 
@@ -29,6 +30,8 @@ std::string RecentFoldersFile() {
 std::vector<std::string> ReadRecentFolders(const std::string& file) {
   std::vector<std::string> folders;
   if (file.empty()) return folders;
+  // The list is the user's own file, not a part of the scene folder the viewer runs in.
+  const os::ReadRootScope unconfined("");
   const auto text = os::ReadWholeFile(file, kMaxFileBytes);
   if (!text) return folders;
   std::size_t start = 0;

@@ -188,7 +188,7 @@ class FailStep {
 TEST_F(Editor, ASaveFailingAtAnyStepLeavesAllThreeFilesAsTheyWere) {
   const std::string env = Read("env.ini"), motions = Read("motion.txt"), select = Read("marray.txt");
   session.EditText("LX", "7");
-  session.EditCell("Grid1", 3, 4, "changed");
+  session.EditCell("Grid1", 3, 4, "2");  // a key-shape number: Save refuses words in number cells
   session.EditCell("Grid2", 1, 2, "3");
   int failures = 0;
   for (;; ++failures) {

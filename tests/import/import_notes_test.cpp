@@ -68,7 +68,7 @@ TEST(ImportNotes, NamesWhatCannotBeCarriedInOneLineEach) {
        "the glTF extension KHR_materials_clearcoat is used but not needed"},
       {"control bytes in a name",
        [](json& d) { d["extensionsUsed"] = {"EXT_\x1b[2Jevil\x07"}; },
-       "the glTF extension EXT_?[2Jevil? is used"},
+       "the glTF extension EXT_\\x1b[2Jevil\\x07 is used"},
   };
   for (const NoteCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os/std_compat.h"
+
 namespace xfile {
 namespace {
 
@@ -16,10 +18,10 @@ using MaterialKey = std::tuple<std::vector<std::uint32_t>, std::string>;
 
 MaterialKey KeyOf(const XMaterial& m) {
   std::vector<std::uint32_t> bits;
-  for (float f : m.Diffuse) bits.push_back(std::bit_cast<std::uint32_t>(f));
-  bits.push_back(std::bit_cast<std::uint32_t>(m.Power));
-  for (float f : m.Specular) bits.push_back(std::bit_cast<std::uint32_t>(f));
-  for (float f : m.Emissive) bits.push_back(std::bit_cast<std::uint32_t>(f));
+  for (float f : m.Diffuse) bits.push_back(os::BitCast<std::uint32_t>(f));
+  bits.push_back(os::BitCast<std::uint32_t>(m.Power));
+  for (float f : m.Specular) bits.push_back(os::BitCast<std::uint32_t>(f));
+  for (float f : m.Emissive) bits.push_back(os::BitCast<std::uint32_t>(f));
   return {std::move(bits), m.TextureFileName};
 }
 

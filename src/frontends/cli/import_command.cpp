@@ -54,14 +54,6 @@ std::optional<gltf::ImportRequest> ParseImportArgs(const std::vector<std::string
   return request;
 }
 
-// The text with every control byte shown as '?': names in a model file may hold anything, and a
-// terminal acts on what it is sent.
-std::string Printable(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return text;
-}
-
 }  // namespace
 
 int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -70,13 +62,13 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   auto device = gfx::ReferenceDevice::Create(1, 1);  // loads the key shapes for their export; draws nothing
   const auto result = gltf::ImportScene(*request, *device);
   if (const auto* error = std::get_if<std::string>(&result)) {
-    err << "korvel import: " << Printable(*error) << "\n";
+    err << "korvel import: " << *error << "\n";
     return 1;
   }
   const gltf::ImportSummary& s = std::get<gltf::ImportSummary>(result);
-  out << Printable(s.Folder) << ": " << s.Vertices << " vertices, " << s.Faces << " faces, " << s.Materials << " materials, "
+  out << s.Folder << ": " << s.Vertices << " vertices, " << s.Faces << " faces, " << s.Materials << " materials, "
       << s.Textures << " textures, key shapes 0 to " << s.KeyShapes - 1 << "\n";
-  for (const std::string& note : s.Notes) out << "note: " << Printable(note) << "\n";
+  for (const std::string& note : s.Notes) out << "note: " << note << "\n";
   return 0;
 }
 
@@ -94,13 +86,13 @@ int ExportGlbCommand(const std::vector<std::string>& args, std::ostream& out, st
   }
   const auto result = gltf::ExportScene({parsed->Root, *scene, parsed->Words[1]});
   if (const auto* error = std::get_if<std::string>(&result)) {
-    err << "korvel export-glb: " << Printable(*error) << "\n";
+    err << "korvel export-glb: " << *error << "\n";
     return 1;
   }
   const gltf::ExportSummary& s = std::get<gltf::ExportSummary>(result);
-  out << Printable(parsed->Words[1]) << ": " << s.KeyShapes << " key shapes, " << s.Motions << " motions, " << s.Textures
+  out << parsed->Words[1] << ": " << s.KeyShapes << " key shapes, " << s.Motions << " motions, " << s.Textures
       << " textures\n";
-  for (const std::string& note : s.Notes) out << "note: " << Printable(note) << "\n";
+  for (const std::string& note : s.Notes) out << "note: " << note << "\n";
   return 0;
 }
 

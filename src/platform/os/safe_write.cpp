@@ -135,6 +135,26 @@ std::optional<std::string> WriteTemporary(int dir, const struct stat* old, std::
   return std::nullopt;
 }
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_NOREPLACE)
+constexpr unsigned kNoReplace = RENAME_NOREPLACE, kExchange = RENAME_EXCHANGE;
+#else
+constexpr unsigned kNoReplace = 1, kExchange = 2;
+#endif
+
+// renameat2 where the system has it (Linux); elsewhere (the browser's file system, other systems) a
+// call that says it is not supported, so the callers take their plain-rename way.
+int RenameAt2(int dir, const char* from, const char* to, unsigned flags) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_NOREPLACE)
+  return ::renameat2(dir, from, dir, to, flags);
+#else
+  (void)dir, (void)from, (void)to, (void)flags;
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
 // Puts the new file in place, keeping the old one under a temporary name until the group is done.
 bool PutInPlace(Staged& s) {
   if (!WriteStepAllowed(WriteStep::kPutInPlace, s.target)) return false;
@@ -144,22 +164,24 @@ bool PutInPlace(Staged& s) {
   if (::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) return false;
     // Nothing there: the new file takes the name, unless something took it meanwhile.
-    if (::renameat2(dir, s.temporary.c_str(), dir, name, RENAME_NOREPLACE) != 0) return false;
+    if (RenameAt2(dir, s.temporary.c_str(), name, kNoReplace) != 0 &&
+        (!Unsupported(errno) || ::renameat(dir, s.temporary.c_str(), dir, name) != 0))
+      return false;
     s.temporary.clear();
     s.created = true;
     return true;
   }
   if (!S_ISREG(now.st_mode)) return false;  // replaced by something else since it was staged
   // Swapped in one step where the file system can: the temporary name then holds the old file.
-  if (::renameat2(dir, s.temporary.c_str(), dir, name, RENAME_EXCHANGE) == 0) {
+  if (RenameAt2(dir, s.temporary.c_str(), name, kExchange) == 0) {
     s.backup = std::move(s.temporary);
     s.temporary.clear();
     return true;
   }
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  if (!Unsupported(errno)) return false;
   // Otherwise the old file moves aside first, and back if the new one cannot follow.
   std::string backup = TemporaryName(0);
-  if (::renameat2(dir, name, dir, backup.c_str(), RENAME_NOREPLACE) != 0 &&
+  if (RenameAt2(dir, name, backup.c_str(), kNoReplace) != 0 &&
       (errno == EEXIST || ::renameat(dir, name, dir, backup.c_str()) != 0))
     return false;
   if (::renameat(dir, s.temporary.c_str(), dir, name) != 0) {

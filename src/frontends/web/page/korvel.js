@@ -97,7 +97,7 @@
         const items = document.createElement("div");
         items.className = "items";
         for (const item of top.Items) {
-          if (!item.Visible) continue;
+          if (!item.Visible || pageEntries[item.Name] === null) continue;
           const row = document.createElement("div");
           if (item.Caption === "-") { row.className = "separator"; items.appendChild(row); continue; }
           row.className = "item" + (item.Checked ? " checked" : "") + (item.Enabled ? "" : " disabled");
@@ -106,7 +106,8 @@
           row.innerHTML = "<span></span><span class=shortcut></span>";
           row.firstChild.textContent = item.Caption.replace("&", "");
           row.lastChild.textContent = item.Shortcut;
-          row.addEventListener("click", (e) => { e.stopPropagation(); closeMenus(); menuClick(item.Name); });
+          const own = pageEntries[item.Name];
+          row.addEventListener("click", (e) => { e.stopPropagation(); closeMenus(); own ? own() : menuClick(item.Name); });
           items.appendChild(row);
         }
         menu.appendChild(items);
@@ -119,8 +120,7 @@
     // Items of the page's own: opening and saving folders (the File menu's first entries).
     const file = bar.querySelector('.menu[data-name="File1"] .items') || bar.querySelector(".menu .items");
     if (file && !file.querySelector(".page-item")) {
-      const own = [["Open folder...", () => document.getElementById("folder-input").click()],
-                   ["Open zip...", () => document.getElementById("zip-input").click()],
+      const own = [["Open zip...", () => document.getElementById("zip-input").click()],
                    ["Save changed files...", saveChanged]];
       own.reverse().forEach(([caption, fn]) => {
         const row = document.createElement("div");
@@ -130,6 +130,24 @@
         file.insertBefore(row, file.firstChild);
       });
     }
+  }
+  // Entries of the viewer's menus that a page does its own way: a picker instead of the desktop's
+  // folder dialog, a download instead of a file written, the browser's full screen; null hides one
+  // that has no meaning here (the recent folders of the desktop).
+  const pageEntries = {
+    FileOpen: () => document.getElementById("folder-input").click(),
+    FileRecent: null,
+    FileSavePicture: () => downloadBlob(new Blob([pngBytes()], { type: "image/png" }), "korvel-view.png"),
+    ViewFullScreen: () => canvas.requestFullscreen && canvas.requestFullscreen(),
+    ViewActualSize: () => document.fullscreenElement && document.exitFullscreen(),
+  };
+  function downloadBlob(blob, name) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
   }
   function closeMenus() { document.querySelectorAll("#menubar .menu.open").forEach((m) => m.classList.remove("open")); }
   document.addEventListener("click", (e) => { if (!e.target.closest("#menubar")) closeMenus(); });
@@ -466,13 +484,7 @@
     const root = K.ccall("korvel_root", "string", [], []);
     const changed = changedFiles();
     if (!changed.length) { showMessage("Korvel View", "No file has changed since the folder was opened.", false); return; }
-    const zip = makeZip(changed.map((p) => [p, K.FS.readFile(root + "/" + p)]));
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(zip);
-    link.download = "changed-files.zip";
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
+    downloadBlob(makeZip(changed.map((p) => [p, K.FS.readFile(root + "/" + p)])), "changed-files.zip");
   }
 
   // --- The frame loop ------------------------------------------------------------------------------
