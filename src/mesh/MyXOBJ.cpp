@@ -41,13 +41,15 @@ bool MyXOBJ::Load(gfx::Device& device, const std::string& path, unsigned flags, 
   NumMaterials = 0;
   FileName = path;
   LoadError.reset();
-  const std::uint64_t used_before = budget ? budget->Used() : 0;
-  const auto give_back = [&] {
-    if (budget) budget->Release(budget->Used() - used_before);
-  };
+  // A mesh loaded on its own (a key-shape model, korvel info, the viewer's own markers) gets a budget
+  // of its own: no file, however its materials are made, holds more than one scene may.
+  formats::MemoryBudget own_budget;
+  if (!budget) budget = &own_budget;
+  const std::uint64_t used_before = budget->Used();
+  const auto give_back = [&] { budget->Release(budget->Used() - used_before); };
   xfile::XFileResult result = xfile::LoadXFile(path, budget);
   if (auto* failure = std::get_if<xfile::XFileError>(&result)) {
-    if (budget && failure->Code == xfile::XError::OverBudget) budget->LeaveOut(path);
+    if (failure->Code == xfile::XError::OverBudget) budget->LeaveOut(path);
     LoadError = MeshLoadError{MeshProblem::UnreadableFile, path, *failure};
     return false;
   }

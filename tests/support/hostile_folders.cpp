@@ -83,6 +83,21 @@ std::string CompressedFaceBomb(std::uint32_t faces) {
   return xtest::MsZip("tzip0032", body, 32768);
 }
 
+// The model file of dir10 with a hundred materials, each naming its own 4096 x 4096 PNG (distinct
+// files of a few kilobytes, 64 MB each once decoded).
+void PngBombModel(const std::string& root, const std::string& file) {
+  const std::string bomb = PngBomb(4096);
+  xfile::XMesh mesh = FanMesh(60, 100);
+  mesh.Materials.resize(100);
+  for (std::size_t i = 0; i < mesh.Materials.size(); ++i) {
+    const std::string name = "bomb" + std::to_string(i) + ".png";
+    Put(fs::path(root) / "dir10" / name, bomb);
+    mesh.Materials[i].TextureFileName = "dir10\\" + name;
+    mesh.FaceMaterials[i] = static_cast<std::uint32_t>(i);
+  }
+  Put(fs::path(root) / "dir10" / file, xfile::WriteBinaryXFile(mesh));
+}
+
 }  // namespace
 
 void WriteOwnFiles(const std::string& outside) {
@@ -144,19 +159,11 @@ std::vector<HostileFolder> HostileFolders() {
        },
        ""},
       {"a hundred 4096 x 4096 PNGs named by one model's materials",
-       [](const std::string& root, const std::string&) {
-         const std::string bomb = PngBomb(4096);
-         xfile::XMesh mesh = FanMesh(60, 100);
-         mesh.Materials.resize(100);
-         for (std::size_t i = 0; i < mesh.Materials.size(); ++i) {
-           const std::string name = "bomb" + std::to_string(i) + ".png";
-           Put(fs::path(root) / "dir10" / name, bomb);
-           mesh.Materials[i].TextureFileName = "dir10\\" + name;
-           mesh.FaceMaterials[i] = static_cast<std::uint32_t>(i);
-         }
-         Put(fs::path(root) / "dir10/model.x", xfile::WriteBinaryXFile(mesh));
-       },
+       [](const std::string& root, const std::string&) { PngBombModel(root, "model.x"); },
        "Memory budget of 512 MB reached; left out:"},
+      {"a key-shape model naming a hundred 4096 x 4096 PNGs",
+       [](const std::string& root, const std::string&) { PngBombModel(root, "0.x"); },
+       ""},
       {"5.59 million faces and fifty sparse key-shape pairs that fit them, the model compressed",
        [](const std::string& root, const std::string&) {
          // As many triangles as the reader takes: a face more is refused by its index limit.
