@@ -46,7 +46,21 @@ struct KeyShapePair {
 };
 
 std::optional<KeyShapeError> LoadPair(MyMotionOBJ& key, const KeyShapePair& pair, std::size_t model_corners,
-                                      std::string* vdt_path) {
+                                      std::string* vdt_path, formats::MemoryBudget* budget) {
+  std::uint64_t charged = 0;
+  // Charges what is about to be read; false, with the pair left out and its charges given back, when
+  // it does not fit.
+  const auto charge = [&](std::uint64_t bytes) {
+    if (!budget) return true;
+    if (budget->Charge(bytes)) {
+      charged += bytes;
+      return true;
+    }
+    budget->Release(charged);
+    budget->LeaveOut(pair.Idt);
+    key.Clear();
+    return false;
+  };
   const std::size_t corners = static_cast<std::size_t>(pair.IdtLength / kIndexBytes);
   const std::size_t positions = static_cast<std::size_t>(pair.VdtLength / kPositionBytes);
 
@@ -56,6 +70,7 @@ std::optional<KeyShapeError> LoadPair(MyMotionOBJ& key, const KeyShapePair& pair
   if (const KeyShapeFit fit = JudgeKeyShapeSizes(corners, positions, model_corners); fit != KeyShapeFit::Fits)
     return Misfit(fit, pair.Idt, corners, model_corners, 1, positions);
 
+  if (!charge(std::uint64_t{model_corners} * kIndexBytes)) return KeyShapeError{KeyShapeProblem::OverBudget, pair.Idt};
   const auto idt_bytes = pair.ReadIdt(std::uint64_t{model_corners} * kIndexBytes);
   if (!idt_bytes) {
     key.Clear();
@@ -67,6 +82,7 @@ std::optional<KeyShapeError> LoadPair(MyMotionOBJ& key, const KeyShapePair& pair
   if (const KeyShapeFit fit = JudgeKeyShapeFit(indices.size(), limit, positions, model_corners); fit != KeyShapeFit::Fits)
     return Misfit(fit, pair.Idt, corners, model_corners, limit, positions);
 
+  if (!charge(std::uint64_t{limit} * kPositionBytes)) return KeyShapeError{KeyShapeProblem::OverBudget, pair.Idt};
   const auto vdt_bytes = pair.ReadVdt(std::uint64_t{limit} * kPositionBytes);
   if (!vdt_bytes) {
     key.Clear();
@@ -89,7 +105,7 @@ std::function<std::optional<std::string>(std::uint64_t)> StartOf(std::string_vie
 }  // namespace
 
 std::optional<KeyShapeError> MyMotionOBJ::Load(const SceneFolder& folder, int i, std::size_t model_corners,
-                                               std::string* vdt_path) {
+                                               std::string* vdt_path, formats::MemoryBudget* budget) {
   const std::string idt = folder.Path(ui::Format("%d.idt", i));
   const std::string vdt = folder.Path(ui::Format("%d.vdt", i));
   if (!os::FileExists(idt)) return KeyShapeError{KeyShapeProblem::NoIndexFile, idt};
@@ -101,14 +117,15 @@ std::optional<KeyShapeError> MyMotionOBJ::Load(const SceneFolder& folder, int i,
   const auto start_of = [](const std::string& path) {
     return [path](std::uint64_t count) { return os::ReadFileStart(path, count); };
   };
-  return LoadPair(*this, {idt, vdt, *idt_length, *vdt_length, start_of(idt), start_of(vdt)}, model_corners, vdt_path);
+  return LoadPair(*this, {idt, vdt, *idt_length, *vdt_length, start_of(idt), start_of(vdt)}, model_corners, vdt_path,
+                  budget);
 }
 
 std::optional<KeyShapeError> MyMotionOBJ::LoadBytes(std::string_view idt_bytes, std::string_view vdt_bytes,
                                                     const std::string& idt, const std::string& vdt,
                                                     std::size_t model_corners) {
   return LoadPair(*this, {idt, vdt, idt_bytes.size(), vdt_bytes.size(), StartOf(idt_bytes), StartOf(vdt_bytes)},
-                  model_corners, nullptr);
+                  model_corners, nullptr, nullptr);
 }
 
 bool MyMotionOBJ::Fits(std::size_t model_corners) const {

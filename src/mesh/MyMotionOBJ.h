@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "environment/scene_folder.h"
+#include "formats/memory_budget.h"
 #include "mesh/key_shape_error.h"
 
 // Key shapes a scene can have: the morph addresses them by the numbers 0 .. 49.
@@ -31,8 +32,10 @@ class MyMotionOBJ {
   // and the positions they name. Nothing when the key shape fits. Otherwise the reason; the record is
   // then still loaded (with empty arrays, which fit no model with corners) when both files are there
   // but do not fit, and empty when the pair is missing or unreadable. vdt_path gets the .vdt file's
-  // path as built whenever the record is loaded.
-  std::optional<KeyShapeError> Load(const SceneFolder& folder, int i, std::size_t model_corners, std::string* vdt_path);
+  // path as built whenever the record is loaded. With a budget, what is read is charged to it first;
+  // a pair that does not fit is left out (the record empty, the .idt named in the budget).
+  std::optional<KeyShapeError> Load(const SceneFolder& folder, int i, std::size_t model_corners, std::string* vdt_path,
+                                    formats::MemoryBudget* budget = nullptr);
   // The same from the two files' bytes; idt and vdt name them in the reason.
   std::optional<KeyShapeError> LoadBytes(std::string_view idt_bytes, std::string_view vdt_bytes, const std::string& idt,
                                          const std::string& vdt, std::size_t model_corners);

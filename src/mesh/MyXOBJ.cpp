@@ -36,19 +36,27 @@ void MyXOBJ::Init() {
   MotionT = 0.0f;
 }
 
-bool MyXOBJ::Load(gfx::Device& device, const std::string& path, unsigned flags) {
+bool MyXOBJ::Load(gfx::Device& device, const std::string& path, unsigned flags, formats::MemoryBudget* budget) {
   (void)flags;  // every mesh is attribute-sorted into device buffers
   NumMaterials = 0;
   FileName = path;
   LoadError.reset();
-  xfile::XFileResult result = xfile::LoadXFile(path);
+  // A mesh loaded on its own (a key-shape model, korvel info, the viewer's own markers) gets a budget
+  // of its own: no file, however its materials are made, holds more than one scene may.
+  formats::MemoryBudget own_budget;
+  if (!budget) budget = &own_budget;
+  const std::uint64_t used_before = budget->Used();
+  const auto give_back = [&] { budget->Release(budget->Used() - used_before); };
+  xfile::XFileResult result = xfile::LoadXFile(path, budget);
   if (auto* failure = std::get_if<xfile::XFileError>(&result)) {
+    if (failure->Code == xfile::XError::OverBudget) budget->LeaveOut(path);
     LoadError = MeshLoadError{MeshProblem::UnreadableFile, path, *failure};
     return false;
   }
   xfile::XMesh& x = std::get<xfile::XMesh>(result);
   xfile::MergeEqualMaterials(x);
   if (x.Materials.size() > kMaxMeshMaterials) {
+    give_back();
     LoadError = MeshLoadError{MeshProblem::TooManyMaterials, path, std::nullopt};
     return false;
   }
@@ -63,6 +71,7 @@ bool MyXOBJ::Load(gfx::Device& device, const std::string& path, unsigned flags) 
   std::string refused;
   auto mesh = gfx::Mesh::Create(device, std::move(data), &refused);
   if (!mesh) {
+    give_back();
     LoadError = MeshLoadError{MeshProblem::DoesNotFitDevice, path, std::nullopt, refused};
     return false;
   }
@@ -74,7 +83,7 @@ bool MyXOBJ::Load(gfx::Device& device, const std::string& path, unsigned flags) 
   std::array<std::uint8_t, kMaxMeshMaterials> marks{};
   for (size_t i = 0; i < x.Materials.size(); ++i) {
     materials.push_back(ToMaterial(x.Materials[i]));
-    gfx::TextureLoad texture = gfx::LoadTexture(device, x.Materials[i].TextureFileName);
+    gfx::TextureLoad texture = gfx::LoadTexture(device, x.Materials[i].TextureFileName, budget);
     if (texture.Error) texture_errors.push_back(std::move(*texture.Error));
     if (texture.Warning) texture_warnings.push_back(std::move(*texture.Warning));
     textures.push_back(std::move(texture.Texture));

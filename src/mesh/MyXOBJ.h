@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/file_error.h"
+#include "formats/memory_budget.h"
 #include "mesh/mesh_load_error.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/mesh.h"
@@ -55,8 +56,11 @@ class MyXOBJ {
   // Reads the X file and makes its mesh, materials and textures (texture names as stored, resolved
   // from the current directory); equal materials are merged first. False, with LoadError naming the
   // reason, when the file cannot be read or the mesh has more vertices than 16-bit indices address or
-  // more than 100 different materials.
-  bool Load(gfx::Device& device, const std::string& path, unsigned flags);
+  // more than 100 different materials. The mesh and then its textures are charged to the budget (one
+  // of their own, of a scene's size, when none is given) before they are made; what does not fit is
+  // left out (the mesh fails, a texture is missing) and named in the budget, and a mesh that fails for
+  // any reason holds nothing of it.
+  bool Load(gfx::Device& device, const std::string& path, unsigned flags, formats::MemoryBudget* budget = nullptr);
   // Recomputes the normals when asked, then draws every subset with its material and texture, and
   // the subsets marked for them multi_pass_count more times with multi_texture.
   void Draw(gfx::Device& device, const std::shared_ptr<gfx::Texture>& multi_texture, int multi_pass_count);

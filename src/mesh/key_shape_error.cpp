@@ -14,6 +14,8 @@ std::string DescribeKeyShapeError(const KeyShapeError& error) {
       return ui::Format("has %zu face corners, the model %zu", error.Found, error.Needed);
     case KeyShapeProblem::VertexBeyondPositions:
       return ui::Format("names vertex %zu, its .vdt holds %zu", error.Found, error.Needed);
+    case KeyShapeProblem::OverBudget:
+      return "is left out: the scene's memory budget is spent";
   }
   return "is damaged";
 }

@@ -9,6 +9,7 @@ enum class KeyShapeProblem {
   Unreadable,             // a file of the pair exists but cannot be read
   TooFewCorners,          // the .idt holds fewer face corners than the model
   VertexBeyondPositions,  // a face corner names a vertex the .vdt does not hold
+  OverBudget,             // what the morph would read of the pair does not fit in the scene's memory budget
 };
 
 struct KeyShapeError {

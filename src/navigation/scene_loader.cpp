@@ -12,12 +12,13 @@ namespace {
 
 // Frees the mesh, then makes a fresh one and loads the file into it: never two meshes at once.
 // Without a device (its set-up failed) the new mesh stays empty.
-void ReplaceMesh(std::unique_ptr<MyXOBJ>& mesh, gfx::Device* device, const std::string& path) {
+void ReplaceMesh(std::unique_ptr<MyXOBJ>& mesh, gfx::Device* device, const std::string& path,
+                 formats::MemoryBudget& budget) {
   mesh->Free();
   mesh.reset();
   mesh = std::make_unique<MyXOBJ>();
   mesh->Init();
-  if (device != nullptr) mesh->Load(*device, path, kMeshLoadFlags);
+  if (device != nullptr) mesh->Load(*device, path, kMeshLoadFlags, &budget);
 }
 
 }  // namespace
@@ -53,17 +54,22 @@ bool LoadScene(ViewerContext& context, int scene_id) {
     entry = std::make_unique<MyMotionOBJ>();
     entry->Clear();
   }
-  ReplaceMesh(s.BackgroundMesh, s.GetDevice(), folder.Path("bg.x"));
-  ReplaceMesh(s.ModelMesh, s.GetDevice(), folder.Path("model.x"));
+  // Everything the scene holds comes out of one budget, charged in load order: the background and its
+  // textures, the model and its textures, the key shapes by number.
+  formats::MemoryBudget budget;
+  ReplaceMesh(s.BackgroundMesh, s.GetDevice(), folder.Path("bg.x"), budget);
+  ReplaceMesh(s.ModelMesh, s.GetDevice(), folder.Path("model.x"), budget);
   // The key shapes after the model: their sizes are judged against its corners before anything is
   // read, so a pair that cannot fit costs no memory.
   const std::size_t model_corners = s.ModelMesh->Loaded ? s.ModelMesh->NumIndices : 0;
   for (int i = 0; i < s.MotionObjectCount; ++i) {
     MyMotionOBJ& entry = *s.MotionObjects[static_cast<size_t>(i)];
     std::string vdt_path;
-    entry.Load(folder, i, model_corners, &vdt_path);
+    entry.Load(folder, i, model_corners, &vdt_path, &budget);
     if (entry.Loaded) window.Memo.Lines.push_back(os::DisplayPath(vdt_path));
   }
+  if (std::string left_out = formats::LeftOutLine(budget, os::DisplayPath); !left_out.empty())
+    window.Memo.Lines.push_back(std::move(left_out));
   window.Memo.Invalidate();
   s.ModelMesh->RecomputeNormals = true;
   MorphInputs morph = context.MorphContext();

@@ -1,15 +1,18 @@
 #include "tools/scene_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "environment/scene_environment.h"
 #include "environment/scene_folder.h"
 #include "formats/file_error.h"
+#include "formats/memory_budget.h"
 #include "mesh/MyMotionOBJ.h"
 #include "mesh/MyXOBJ.h"
 #include "mesh/morph.h"
@@ -37,10 +40,18 @@ class SceneChecker {
     }
     CheckEnvIni();
     const bool tables = CheckTables();
+    // Loaded in the viewer's order, so that the memory budget leaves out what a scene load would; the
+    // background's findings are still listed after the model's.
+    std::vector<std::string> lines_before = std::exchange(lines_, {});
+    const auto background = LoadMesh("bg.x");
+    std::vector<std::string> background_lines = std::exchange(lines_, std::move(lines_before));
     auto model = LoadMesh("model.x");
     if (model) CheckSize(*model);
-    LoadMesh("bg.x");
-    if (tables && model) CheckMotions(*model);
+    lines_.insert(lines_.end(), background_lines.begin(), background_lines.end());
+    if (model) LoadKeyShapes(*model);
+    if (tables && model) CheckMotions();
+    if (std::string left_out = formats::LeftOutLine(budget_, os::DisplayPath); !left_out.empty())
+      lines_.push_back(std::move(left_out));
     return lines_;
   }
 
@@ -74,7 +85,7 @@ class SceneChecker {
   std::unique_ptr<MyXOBJ> LoadMesh(const std::string& file) {
     auto mesh = std::make_unique<MyXOBJ>();
     mesh->Init();
-    if (!mesh->Load(device_, Path(file), kMeshLoadFlags)) {
+    if (!mesh->Load(device_, Path(file), kMeshLoadFlags, &budget_)) {
       Report(file, "cannot be loaded: " + DescribeMeshLoadError(*mesh->LoadError) + " (draws nothing)");
       return nullptr;
     }
@@ -104,7 +115,17 @@ class SceneChecker {
     if (const auto problem = ModelTooLarge(positions, {env_.LX, env_.LY, env_.LZ}, env_.Dist)) Report("model.x", *problem);
   }
 
-  void CheckMotions(const MyXOBJ& model) {
+  // Every key shape as a scene load reads it, by number, judged by the same fit rule as the morph and
+  // charged to the same budget; only the reasons are kept, for the motions that reach them.
+  void LoadKeyShapes(const MyXOBJ& model) {
+    for (int number = 0; number < kMotionObjectCount; ++number) {
+      MyMotionOBJ key;
+      key.Clear();
+      key_errors_[static_cast<std::size_t>(number)] = key.Load(folder_, number, model.NumIndices, nullptr, &budget_);
+    }
+  }
+
+  void CheckMotions() {
     std::set<int> reachable;
     for (int k = 0; k < kDrawnAlternatives; ++k)
       for (int p = 0; p < kSelectPoints; ++p) {
@@ -130,10 +151,7 @@ class SceneChecker {
           continue;
         }
         if (!reported_keys.insert(number).second) continue;
-        // Loaded as a scene load would, judged by the same fit rule as the morph.
-        MyMotionOBJ key;
-        key.Clear();
-        if (const auto error = key.Load(folder_, number, model.NumIndices, nullptr)) {
+        if (const auto& error = key_errors_[static_cast<std::size_t>(number)]) {
           ReportAt(error->File, ui::Format("key shape %d (motion %d) ", number, m) + DescribeKeyShapeError(*error));
         }
       }
@@ -143,6 +161,8 @@ class SceneChecker {
   gfx::Device& device_;
   SceneFolder folder_;
   SceneEnvironment env_;
+  formats::MemoryBudget budget_;
+  std::array<std::optional<KeyShapeError>, kMotionObjectCount> key_errors_;
   std::vector<std::string> lines_;
 };
 

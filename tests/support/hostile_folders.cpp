@@ -10,6 +10,7 @@
 
 #include "mesh/mesh_fixture.h"
 #include "formats/xfile/xfile_writer.h"
+#include "xfile/xfile_fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,31 @@ std::string PngBomb(std::uint32_t side) {
   return png;
 }
 
+// A model of faces triangles over three vertices, as a text .x compressed with MSZIP: a few hundred
+// kilobytes that hold as many face corners as the reader allows.
+std::string CompressedFaceBomb(std::uint32_t faces) {
+  std::string body = "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; " + std::to_string(faces) + ";";
+  body.reserve(body.size() + std::size_t{faces} * 9 + 4);
+  for (std::uint32_t f = 0; f < faces; ++f) body += f + 1 < faces ? "3;0,1,2;," : "3;0,1,2;;";
+  body += " }";
+  return xtest::MsZip("tzip0032", body, 32768);
+}
+
+// The model file of dir10 with a hundred materials, each naming its own 4096 x 4096 PNG (distinct
+// files of a few kilobytes, 64 MB each once decoded).
+void PngBombModel(const std::string& root, const std::string& file) {
+  const std::string bomb = PngBomb(4096);
+  xfile::XMesh mesh = FanMesh(60, 100);
+  mesh.Materials.resize(100);
+  for (std::size_t i = 0; i < mesh.Materials.size(); ++i) {
+    const std::string name = "bomb" + std::to_string(i) + ".png";
+    Put(fs::path(root) / "dir10" / name, bomb);
+    mesh.Materials[i].TextureFileName = "dir10\\" + name;
+    mesh.FaceMaterials[i] = static_cast<std::uint32_t>(i);
+  }
+  Put(fs::path(root) / "dir10" / file, xfile::WriteBinaryXFile(mesh));
+}
+
 }  // namespace
 
 void WriteOwnFiles(const std::string& outside) {
@@ -132,6 +158,23 @@ std::vector<HostileFolder> HostileFolders() {
          Put(fs::path(root) / "dir10/bg.x", xfile::WriteBinaryXFile(mesh));
        },
        ""},
+      {"a hundred 4096 x 4096 PNGs named by one model's materials",
+       [](const std::string& root, const std::string&) { PngBombModel(root, "model.x"); },
+       "Memory budget of 512 MB reached; left out:"},
+      {"a key-shape model naming a hundred 4096 x 4096 PNGs",
+       [](const std::string& root, const std::string&) { PngBombModel(root, "0.x"); },
+       ""},
+      {"5.59 million faces and fifty sparse key-shape pairs that fit them, the model compressed",
+       [](const std::string& root, const std::string&) {
+         // As many triangles as the reader takes: a face more is refused by its index limit.
+         constexpr auto kFaces = static_cast<std::uint32_t>(xfile::kMaxIndices / 3);
+         Put(fs::path(root) / "dir10/model.x", CompressedFaceBomb(kFaces));
+         for (int i = 0; i < 50; ++i) {
+           Sparse(fs::path(root) / "dir10" / (std::to_string(i) + ".idt"), std::uintmax_t{kFaces} * 3 * 2);
+           Sparse(fs::path(root) / "dir10" / (std::to_string(i) + ".vdt"), 12);
+         }
+       },
+       "Memory budget of 512 MB reached; left out:"},
       {"motion.txt of a million newlines",
        [](const std::string& root, const std::string&) { Put(fs::path(root) / "dir10/motion.txt", std::string(1000000, '\n')); },
        ""},

@@ -67,4 +67,12 @@ CheckResult CheckBmp(Bytes b) {
   return std::nullopt;
 }
 
+std::optional<Sides> StatedBmpSides(Bytes b) {
+  if (b.size() < 26) return std::nullopt;
+  if (Le32(b, 14) == 12) return Sides{Le16(b, 18), Le16(b, 20)};  // OS/2 header
+  const auto width = static_cast<std::int32_t>(Le32(b, 18)), height = static_cast<std::int32_t>(Le32(b, 22));
+  if (width < 0) return std::nullopt;
+  return Sides{static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height < 0 ? -std::int64_t{height} : height)};
+}
+
 }  // namespace gfx::texture_detail

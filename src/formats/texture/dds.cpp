@@ -208,4 +208,9 @@ TextureResult DecodeDds(Bytes bytes) {
   return FromRgba(rgba.data(), iw, ih);
 }
 
+std::optional<Sides> StatedDdsSides(Bytes b) {
+  if (b.size() < kDdsHeaderEnd) return std::nullopt;
+  return Sides{Le32(b, 16), Le32(b, 12)};
+}
+
 }  // namespace gfx::texture_detail

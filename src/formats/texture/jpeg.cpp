@@ -71,28 +71,40 @@ TextureError ErrorOf(const JpegErrors& errors) {
   }
 }
 
-// Whether the frame header, when one comes before the first scan, states sides that may be decoded.
-// Read here from the bytes, so that a file claiming a huge picture is refused before libjpeg starts.
-bool FrameSizeFits(Bytes b) {
+}  // namespace
+
+// The frame header's sides, when one comes before the first scan; read here from the bytes, so that a
+// file claiming a huge picture is refused before libjpeg starts.
+std::optional<Sides> StatedJpegSides(Bytes b) {
   for (std::size_t at = 2; b.size() - at >= 4;) {
-    if (Byte(b, at) != 0xFF) return true;  // damaged: libjpeg decides
+    if (Byte(b, at) != 0xFF) return std::nullopt;  // damaged: libjpeg decides
     const std::uint32_t marker = Byte(b, at + 1);
     if (marker == 0xFF) {  // fill byte
       ++at;
       continue;
     }
-    if (marker == 0xDA) return true;  // a scan before any frame: libjpeg decides
+    if (marker == 0xDA) return std::nullopt;  // a scan before any frame: libjpeg decides
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a segment
       at += 2;
       continue;
     }
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) return b.size() - at < 9 || SizeFits(Be16(b, at + 7), Be16(b, at + 5));
+    if (frame) {
+      if (b.size() - at < 9) return std::nullopt;
+      return Sides{Be16(b, at + 7), Be16(b, at + 5)};
+    }
     const std::size_t next = at + 2 + Be16(b, at + 2);
-    if (next > b.size()) return true;  // cut short: libjpeg decides
+    if (next > b.size()) return std::nullopt;  // cut short: libjpeg decides
     at = next;
   }
-  return true;
+  return std::nullopt;
+}
+
+namespace {
+
+bool FrameSizeFits(Bytes b) {
+  const std::optional<Sides> sides = StatedJpegSides(b);
+  return !sides || SizeFits(sides->Width, sides->Height);
 }
 
 // Adobe's CMYK and YCCK files store their inks inverted: full ink is 0.

@@ -112,4 +112,9 @@ TextureResult DecodePng(Bytes bytes) {
   return FromRgba(job.Pixels.data(), width, height);
 }
 
+std::optional<Sides> StatedPngSides(Bytes b) {
+  if (b.size() < 24) return std::nullopt;
+  return Sides{Be32(b, 16), Be32(b, 20)};
+}
+
 }  // namespace gfx::texture_detail

@@ -29,6 +29,20 @@ inline std::uint32_t Argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std
   return a << 24 | r << 16 | g << 8 | b;
 }
 
+// A picture's sides as its header states them.
+struct Sides {
+  std::uint64_t Width = 0, Height = 0;
+};
+
+// The sides each format's header states, read as its decoder reads them; nothing when the header does
+// not say before the data starts (the decoder then checks as it goes). The bytes are those the
+// format's check recognised.
+std::optional<Sides> StatedDdsSides(Bytes b);
+std::optional<Sides> StatedPngSides(Bytes b);
+std::optional<Sides> StatedJpegSides(Bytes b);
+std::optional<Sides> StatedBmpSides(Bytes b);
+std::optional<Sides> StatedTgaSides(Bytes b);
+
 // Pixels given as R, G, B, A bytes.
 Image FromRgba(const unsigned char* rgba, int width, int height);
 

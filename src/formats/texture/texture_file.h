@@ -24,6 +24,7 @@ enum class TextureError {
   TooLarge,           // beyond kMaxTextureSide or kMaxTexturePixels, or empty
   Corrupt,            // the decoder rejected the data
   TooMuchWork,        // decoding would take unbounded time: a JPEG of more than 100 scans
+  OverBudget,         // the decoded picture does not fit in what is left of the scene's memory budget
 };
 
 const char* TextureErrorText(TextureError error);
@@ -34,6 +35,11 @@ using TextureResult = std::variant<Image, TextureError>;
 // whose damage the decoder works around (a JPEG with stray bytes before a marker) decodes, and the
 // decoder's warning goes to *warning when one is given.
 TextureResult DecodeTexture(std::string_view bytes, std::string* warning = nullptr);
+
+// The memory the decoded picture may take, from the sides the header states, before anything is
+// decoded: nothing for a picture its decoder refuses by those sides, the largest picture decoded when
+// the header does not say.
+std::uint64_t DecodedTextureBytes(std::string_view bytes);
 
 // Reads and decodes the file (the path may be written with "\" and any letter case).
 TextureResult LoadTextureFile(std::string_view path, std::string* warning = nullptr);

@@ -53,4 +53,9 @@ CheckResult CheckTga(Bytes b) {
   return std::nullopt;
 }
 
+std::optional<Sides> StatedTgaSides(Bytes b) {
+  if (b.size() < kTgaHeaderSize) return std::nullopt;
+  return Sides{Le16(b, 12), Le16(b, 14)};
+}
+
 }  // namespace gfx::texture_detail

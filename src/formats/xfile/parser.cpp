@@ -18,6 +18,10 @@ namespace xfile::detail {
 namespace {
 
 constexpr std::uint32_t kUnset = 0xFFFFFFFFu;
+// What a loaded mesh holds for each vertex and each triangle, as charged to a scene's memory budget:
+// the vertex as read; the triangle's three indices, its material and its three neighbours.
+constexpr std::uint64_t kVertexCost = sizeof(XVertex);
+constexpr std::uint64_t kTriangleCost = 3 * sizeof(std::uint32_t) + sizeof(std::uint32_t) + 3 * sizeof(std::uint32_t);
 
 // One Mesh object as stored, before it is merged into the output. One instance serves every mesh of
 // a file so that its buffers are reused.
@@ -73,7 +77,7 @@ bool IsIdentity(const float (&m)[16]) {
 template <class Lexer>
 class Parser {
  public:
-  explicit Parser(Lexer& lexer) : lex_(lexer) {}
+  Parser(Lexer& lexer, formats::MemoryBudget* budget) : lex_(lexer), budget_(budget) {}
 
   XMesh Run() {
     for (;;) {
@@ -107,6 +111,11 @@ class Parser {
   // ----- errors -----
 
   [[noreturn]] void Error(XError code, const std::string& what) const { Fail(code, lex_.Where(), what); }
+
+  // Charges the budget for what is about to be stored, or refuses the file.
+  void Charge(std::uint64_t bytes) const {
+    if (budget_ && !budget_->Charge(bytes)) Error(XError::OverBudget, "the mesh does not fit in the scene's memory budget");
+  }
 
   [[noreturn]] void Unexpected(const Token& t, const char* expected) const {
     if (t.Kind == Tok::End) Error(XError::Truncated, std::string("the data ends where ") + expected + " was expected");
@@ -294,6 +303,7 @@ class Parser {
     // Positions go straight into the output; normals and texture coordinates join them later.
     m.Base = out_.Vertices.size();
     m.VertexCount = vertexCount;
+    Charge(std::uint64_t{vertexCount} * kVertexCost);
     Grow(out_.Vertices, vertexCount);
     for (std::uint32_t i = 0; i < vertexCount; ++i) {
       XVertex v{};
@@ -537,6 +547,7 @@ class Parser {
         if (out_.Vertices.size() + m.ExtraVertices.size() > kMaxVertices) {
           Error(XError::TooLarge, "more than " + std::to_string(kMaxVertices) + " vertices");
         }
+        Charge(m.ExtraVertices.size() * kVertexCost);
         for (std::size_t r = 0; r < m.ExtraVertices.size(); ++r) {
           const auto vertex = static_cast<std::uint32_t>(positionCount + r);
           const MeshData::Extra& head = m.Extras[m.ExtraVertices[r]];
@@ -580,6 +591,7 @@ class Parser {
     // Triangles, fanned from each face's first corner.
     const std::size_t firstIndex = out_.Indices.size();
     // The triangle count is bounded by kMaxIndices, so it fits a size on 32-bit platforms too.
+    Charge(m.TriangleCount * kTriangleCost);
     Grow(out_.Indices, static_cast<std::size_t>(m.TriangleCount * 3));
     Grow(out_.FaceMaterials, static_cast<std::size_t>(m.TriangleCount));
     const auto offset = static_cast<std::uint32_t>(m.Base);
@@ -699,6 +711,7 @@ class Parser {
   Lexer& lex_;
   XMesh out_;
   MeshData mesh_;
+  formats::MemoryBudget* budget_;
   std::unordered_map<std::string_view, XMaterial> named_;
   std::size_t placeholders_ = 0;
   bool saw_mesh_ = false;
@@ -715,14 +728,14 @@ class Parser {
 
 }  // namespace
 
-XMesh ParseTextBody(std::string_view body, bool decompressed) {
+XMesh ParseTextBody(std::string_view body, bool decompressed, formats::MemoryBudget* budget) {
   TextLexer lexer(body, decompressed);
-  return Parser<TextLexer>(lexer).Run();
+  return Parser<TextLexer>(lexer, budget).Run();
 }
 
-XMesh ParseBinaryBody(std::string_view body, bool doubles, bool decompressed) {
+XMesh ParseBinaryBody(std::string_view body, bool doubles, bool decompressed, formats::MemoryBudget* budget) {
   BinaryLexer lexer(body, doubles, decompressed);
-  return Parser<BinaryLexer>(lexer).Run();
+  return Parser<BinaryLexer>(lexer, budget).Run();
 }
 
 }  // namespace xfile::detail

@@ -35,6 +35,8 @@ const char* XErrorText(XError error) {
       return "the file holds no mesh";
     case XError::TooLarge:
       return "the file is beyond the reader's limits";
+    case XError::OverBudget:
+      return "left out: the scene's memory budget is spent";
   }
   return "unknown error";
 }
@@ -52,7 +54,7 @@ bool IsDigits(std::string_view text) {
 
 // Header: "xof ", a version "MMmm", a format ("txt ", "bin ", "tzip", "bzip") and a float size
 // ("0032", "0064"), 16 bytes in all; the body follows.
-XMesh Read(std::string_view bytes) {
+XMesh Read(std::string_view bytes, formats::MemoryBudget* budget) {
   if (bytes.size() < 4 || bytes.substr(0, 4) != "xof ") Fail(XError::NotAnXFile, "byte 0", "no \"xof \" signature");
   if (bytes.size() < 16) Fail(XError::Truncated, "byte " + std::to_string(bytes.size()), "the header is cut short");
   const std::string_view version = bytes.substr(4, 4);
@@ -66,10 +68,10 @@ XMesh Read(std::string_view bytes) {
   }
   const bool doubles = floatSize == "0064";
   const std::string_view body = bytes.substr(16);
-  if (format == "txt ") return detail::ParseTextBody(body, false);
-  if (format == "bin ") return detail::ParseBinaryBody(body, doubles, false);
-  if (format == "tzip") return detail::ParseTextBody(detail::InflateMsZip(body), true);
-  if (format == "bzip") return detail::ParseBinaryBody(detail::InflateMsZip(body), doubles, true);
+  if (format == "txt ") return detail::ParseTextBody(body, false, budget);
+  if (format == "bin ") return detail::ParseBinaryBody(body, doubles, false, budget);
+  if (format == "tzip") return detail::ParseTextBody(detail::InflateMsZip(body), true, budget);
+  if (format == "bzip") return detail::ParseBinaryBody(detail::InflateMsZip(body), doubles, true, budget);
   Fail(XError::UnsupportedFormat, "byte 8", "format \"" + std::string(format) + "\"");
 }
 
@@ -80,20 +82,26 @@ XFileError MakeError(XError code, formats::FileError detail) {
 
 }  // namespace
 
-XFileResult ReadXFile(std::string_view bytes) {
+XFileResult ReadXFile(std::string_view bytes, formats::MemoryBudget* budget) {
+  const std::uint64_t used_before = budget ? budget->Used() : 0;
+  const auto give_back = [&] {
+    if (budget) budget->Release(budget->Used() - used_before);
+  };
   try {
-    return Read(bytes);
+    return Read(bytes, budget);
   } catch (detail::Failure& failure) {
+    give_back();
     return MakeError(failure.Code, {{}, std::move(failure.Where), std::move(failure.What)});
   } catch (const std::bad_alloc&) {
+    give_back();
     return MakeError(XError::TooLarge, {{}, {}, "out of memory"});
   }
 }
 
-XFileResult LoadXFile(std::string_view path) {
+XFileResult LoadXFile(std::string_view path, formats::MemoryBudget* budget) {
   const std::optional<std::string> bytes = os::ReadWholeFile(path);
   if (!bytes) return MakeError(XError::CannotRead, {std::string(path), {}, "cannot be read"});
-  XFileResult result = ReadXFile(*bytes);
+  XFileResult result = ReadXFile(*bytes, budget);
   if (auto* error = std::get_if<XFileError>(&result)) {
     error->Detail.File = path;
     error->Message = formats::Describe(error->Detail);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/file_error.h"
+#include "formats/memory_budget.h"
 
 namespace xfile {
 
@@ -80,6 +81,7 @@ enum class XError {
   DecompressionFailed,  // damaged MSZIP data, or a block that does not inflate to its stated size
   NoMesh,               // the file holds no Mesh object
   TooLarge,             // beyond a limit above (output size, nesting, name length, declared size)
+  OverBudget,           // the mesh does not fit in what is left of the scene's memory budget
 };
 
 const char* XErrorText(XError error);
@@ -94,10 +96,12 @@ struct XFileError {
 
 using XFileResult = std::variant<XMesh, XFileError>;
 
-// Parses a whole .x file held in memory.
-XFileResult ReadXFile(std::string_view bytes);
+// Parses a whole .x file held in memory. With a budget, the vertices and triangles are charged to it
+// as their counts are known, before they are stored; the file is refused (OverBudget) when they do not
+// fit, and the budget then holds nothing for it.
+XFileResult ReadXFile(std::string_view bytes, formats::MemoryBudget* budget = nullptr);
 
 // Reads and parses the file (the path may be written with "\" and any letter case).
-XFileResult LoadXFile(std::string_view path);
+XFileResult LoadXFile(std::string_view path, formats::MemoryBudget* budget = nullptr);
 
 }  // namespace xfile
