@@ -125,6 +125,14 @@ struct JpegJob {
   std::optional<TextureError> Refused;
 };
 
+// Memory for the picture, taken outside the frame that calls setjmp: that frame may hold nothing
+// that needs a cleanup when an exception passes (WebAssembly's exceptions allow no such frame), so
+// this stays a call of its own.
+[[gnu::noinline]] void MakePicture(JpegJob& job, int width, int height) {
+  job.Picture = Image(width, height);
+  job.Row.resize(static_cast<std::size_t>(width) * 4);
+}
+
 // False with the reason in job.Errors or job.Refused when the file gives no picture.
 bool Decode(JpegJob& job) {
   jpeg_decompress_struct& info = job.Info;
@@ -158,8 +166,7 @@ bool Decode(JpegJob& job) {
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;  // four bytes a pixel either way
   jpeg_start_decompress(&info);
   const auto width = static_cast<int>(info.output_width);
-  job.Picture = Image(width, static_cast<int>(info.output_height));
-  job.Row.resize(static_cast<std::size_t>(width) * 4);
+  MakePicture(job, width, static_cast<int>(info.output_height));
   while (info.output_scanline < info.output_height) {
     const auto y = static_cast<int>(info.output_scanline);
     JSAMPROW row = job.Row.data();

@@ -46,6 +46,15 @@ void Quiet(png_structp, png_const_charp) {}
 
 [[noreturn]] void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+// Memory for the picture, taken outside the frame that calls setjmp: that frame may hold nothing
+// that needs a cleanup when an exception passes (WebAssembly's exceptions allow no such frame), so
+// this stays a call of its own.
+[[gnu::noinline]] void MakeRows(PngJob& job, png_uint_32 width, png_uint_32 height) {
+  job.Pixels.resize(std::size_t{width} * height * 4);
+  job.Rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) job.Rows[y] = job.Pixels.data() + std::size_t{y} * width * 4;
+}
+
 // Only trivially destructible locals: libpng's errors leave through longjmp.
 bool Decode(PngJob& job) {
   job.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
@@ -68,9 +77,7 @@ bool Decode(PngJob& job) {
   png_read_update_info(job.Png, job.Info);
   const png_uint_32 width = png_get_image_width(job.Png, job.Info), height = png_get_image_height(job.Png, job.Info);
   if (png_get_rowbytes(job.Png, job.Info) != std::size_t{width} * 4) png_error(job.Png, "not RGBA");
-  job.Pixels.resize(std::size_t{width} * height * 4);
-  job.Rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) job.Rows[y] = job.Pixels.data() + std::size_t{y} * width * 4;
+  MakeRows(job, width, height);
   png_read_image(job.Png, job.Rows.data());
   // Not png_read_end: it would inflate whatever compressed data follows the picture, without bound,
   // only to warn about it. The chunks up to IEND were walked before.
