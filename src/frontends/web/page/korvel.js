@@ -122,12 +122,14 @@
     if (file && !file.querySelector(".page-item")) {
       const own = [["Open zip...", () => document.getElementById("zip-input").click()],
                    ["Save changed files...", saveChanged]];
+      // After the viewer's own Open Folder... where it is shown, else first.
+      const anchor = file.querySelector('.item[data-name="FileOpen"]');
       own.reverse().forEach(([caption, fn]) => {
         const row = document.createElement("div");
         row.className = "item page-item";
         row.textContent = caption;
         row.addEventListener("click", (e) => { e.stopPropagation(); closeMenus(); fn(); });
-        file.insertBefore(row, file.firstChild);
+        file.insertBefore(row, anchor ? anchor.nextSibling : file.firstChild);
       });
     }
   }
