@@ -65,7 +65,7 @@ EMSCRIPTEN_KEEPALIVE const char* korvel_open_end() {
   static std::string slot;
   std::string root;
   std::string error = Folder().End(root);
-  if (error.empty() && !Session().Start(root)) error = "cannot enter " + root;
+  if (error.empty()) error = Session().Open(root);
   return Keep(slot, error);
 }
 // Whether a file of this size is refused before its bytes are read.

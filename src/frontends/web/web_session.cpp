@@ -55,6 +55,14 @@ bool WebSession::Start(const std::string& root) {
   return true;
 }
 
+std::string WebSession::Open(const std::string& root) {
+  if (!Running()) return Start(root) ? std::string() : "cannot enter " + root;
+  const ViewerHost::OpenResult opened = session_->OpenFolder(root);
+  if (!opened.Opened) return opened.Reason;
+  root_ = root;
+  return {};
+}
+
 void WebSession::Stop() { session_.reset(); }
 
 void WebSession::LivePass(std::uint32_t elapsed_ms) {

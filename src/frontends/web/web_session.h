@@ -18,6 +18,9 @@ class WebSession {
   // Ends the viewer running now (UnInit) and starts a fresh one in root, as a new start there would.
   // False when root cannot be entered; the page then has no viewer.
   bool Start(const std::string& root);
+  // A newly opened start folder: the running viewer restarts there through the viewer host, as File >
+  // Open Folder... does on the desktop (without one, a fresh start there). Empty, or why not.
+  std::string Open(const std::string& root);
   // Ends the viewer, as File > Close does from the outside.
   void Stop();
   // One idle pass of the live page; the clock moves by the milliseconds since the last pass.
