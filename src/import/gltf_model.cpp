@@ -500,14 +500,22 @@ class ModelBuilder {
 
 // The scene files of a file korvel export-glb wrote; nothing for any other file, or when they are not
 // all there and readable.
+// The member of an object by name; nothing when the value is no object or has no such member
+// (TinyGLTF's own Get asserts that the value is an object, and a stranger's extras may be anything).
+const tinygltf::Value* MemberOf(const tinygltf::Value& value, const std::string& key) {
+  return value.Has(key) ? &value.Get(key) : nullptr;
+}
+
 std::optional<ExportedScene> SceneOf(const tinygltf::Model& model) {
-  const tinygltf::Value& files = model.extras.Get(kSceneExtras).Get("files");
+  const tinygltf::Value* scene = MemberOf(model.extras, kSceneExtras);
+  const tinygltf::Value* files = scene != nullptr ? MemberOf(*scene, "files") : nullptr;
+  if (files == nullptr) return std::nullopt;
   std::optional<std::string> text[3];
   const char* names[3] = {"env.ini", "motion.txt", "marray.txt"};
   for (int i = 0; i < 3; ++i) {
-    const tinygltf::Value& file = files.Get(names[i]);
-    if (!file.IsString()) return std::nullopt;
-    text[i] = os::Base64Decode(file.Get<std::string>());
+    const tinygltf::Value* file = MemberOf(*files, names[i]);
+    if (file == nullptr || !file->IsString()) return std::nullopt;
+    text[i] = os::Base64Decode(file->Get<std::string>());
     if (!text[i]) return std::nullopt;
   }
   return ExportedScene{*text[0], *text[1], *text[2]};

@@ -119,9 +119,23 @@ std::string UseTheFolder(const std::string& root) {
 }
 
 // Limits a hostile folder must stay under: far above what the small demo needs, far below what the
-// attacks cost without their defences (gigabytes, minutes).
+// attacks cost without their defences (gigabytes, minutes). Under the address sanitizer every block
+// carries its shadow and freed blocks wait in a quarantine, and everything runs many times slower:
+// there the limits only show that memory and time stay bounded.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVEL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVEL_TEST_ASAN 1
+#endif
+#endif
+#ifdef KORVEL_TEST_ASAN
+constexpr std::uint64_t kMaxPeakBytes = 2048ull * 1024 * 1024;
+constexpr double kMaxSeconds = 600;
+#else
 constexpr std::uint64_t kMaxPeakBytes = 1024ull * 1024 * 1024;
 constexpr double kMaxSeconds = 60;
+#endif
 
 TEST(HostileFolders, NothingOutsideChangesAndMemoryAndTimeStayBounded) {
   for (const test::HostileFolder& attack : test::HostileFolders()) {
