@@ -24,25 +24,20 @@ wait_for() {  # wait_for CONDITION-COMMAND...: up to five seconds
   for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
   return 1
 }
-# The window manager may still be starting on a busy machine: activation is tried until it takes.
-activate() {
-  for _ in $(seq 50); do xdotool windowactivate --sync "$window" 2> /dev/null && return 0; sleep 0.1; done
-  xdotool windowfocus --sync "$window"
-}
 first=$(size)
 width_is() { [ "$(size | cut -dx -f1)" "$1" "$2" ]; }
 
 xdotool windowsize --sync "$window" 1000 800
 wait_for width_is -eq 1000 || fail "the window did not grow to 1000 wide: $(size), first $first"
 
-activate
+activate "$window"
 xdotool key ctrl+shift+f
 wait_for width_is -eq 1280 || fail "Ctrl+Shift+F did not fill the 1280 x 1024 screen: $(size)"
 [ "$(size)" = "1280x1024" ] || fail "full screen is $(size), not the screen's 1280x1024"
 xdotool key Escape
 wait_for width_is -lt 1280 || fail "Esc did not leave full screen: $(size)"
 
-activate
+activate "$window"
 xdotool key alt+F4
 for _ in $(seq 100); do kill -0 "$viewer_pid" 2> /dev/null || break; sleep 0.1; done
 kill -0 "$viewer_pid" 2> /dev/null && fail "Alt+F4 did not end the viewer"

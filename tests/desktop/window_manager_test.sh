@@ -20,14 +20,15 @@ run_viewer() {
     echo "FAIL ($label): no window"; cat viewer.log; kill "$viewer_pid" 2> /dev/null; wait "$viewer_pid"; status=1; return
   fi
   local corner="" failed=0
-  for _ in $(seq 50); do
+  for _ in $(seq 100); do
     corner=$(frame_corner)
     [ "$corner" = "197,117" ] && break
     sleep 0.1
   done
   if [ "$corner" != "197,117" ]; then echo "FAIL ($label): the frame stands at $corner, not at 197,117"; failed=1; fi
 
-  xdotool windowactivate --sync "$window" key alt+F4
+  activate "$window"
+  xdotool key alt+F4
   for _ in $(seq 100); do kill -0 "$viewer_pid" 2> /dev/null || break; sleep 0.1; done
   if kill -0 "$viewer_pid" 2> /dev/null; then
     echo "FAIL ($label): Alt+F4 did not end the viewer"

@@ -31,3 +31,9 @@ wm_ready() {
 for _ in $(seq 200); do wm_ready && break; sleep 0.1; done
 sleep 0.5
 
+# Activates window $1, trying until the window manager takes it: on a busy machine it may still be
+# settling after the window appears.
+activate() {
+  for _ in $(seq 50); do xdotool windowactivate --sync "$1" 2> /dev/null && return 0; sleep 0.1; done
+  xdotool windowfocus --sync "$1"
+}
