@@ -14,11 +14,10 @@
 #include "app/Unit1.h"
 #include "bench/bench_support.h"
 #include "bench/scene_session.h"
+#include "authoring/output_files.h"
+#include "authoring/sys_folder.h"
 #include "demo/backdrop.h"
-#include "demo/output_files.h"
 #include "demo/scene_writer.h"
-#include "demo/sys_folder.h"
-#include "platform/gfx/reference/reference_device.h"
 #include "platform/os/path.h"
 #include "platform/os/thread_pool.h"
 #include "session/headless.h"
@@ -29,19 +28,14 @@ namespace {
 constexpr int kRows = 79, kCols = 140;
 
 bool WriteLargestScene(const std::string& dir, std::string* error) {
-  if (!demo::CreateOutputRoot(dir, error) || !demo::WriteSysFolder(dir, error)) return false;
-  auto device = gfx::ReferenceDevice::Create(1, 1);
-  if (!device) {
-    *error = "cannot create a device for the key-shape export";
-    return false;
-  }
+  if (!authoring::CreateOutputRoot(dir, error) || !authoring::WriteSysFolder(dir, error)) return false;
   demo::SceneSetup scene;
   scene.Id = 10;
   scene.Creature = demo::MomoDesign();
   scene.Creature.Rows = kRows;
   scene.Creature.Cols = kCols;
   scene.MakeBackdrop = demo::MeadowBackdrop;
-  return demo::WriteScene(dir, scene, *device, error);
+  return demo::WriteScene(dir, scene, error);
 }
 
 }  // namespace

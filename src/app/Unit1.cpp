@@ -317,9 +317,7 @@ void TForm1::OptionWriteClick(ui::Component*) {
   Memo1.Invalidate();
   // A front end that processes its messages here shows the panel while the export runs.
   viewer_.Application.ProcessMessages();
-  if (gfx::Device* device = state_.GetDevice())
-    for (std::string& line : ExportKeyShapes(*device, os::GetCurrentDir(), state_.SceneId))
-      Memo1.Lines.push_back(std::move(line));
+  for (std::string& line : ExportKeyShapes(os::GetCurrentDir(), state_.SceneId)) Memo1.Lines.push_back(std::move(line));
   Memo1.Invalidate();
   Panel2.Visible = false;
 }

@@ -4,10 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "demo/sys_folder.h"
+#include "authoring/sys_folder.h"
 #if KORVEL_IMPORT
 #include "import/scene_import.h"
-#include "platform/gfx/reference/reference_device.h"
 #endif
 #include "platform/os/file.h"
 #include "platform/os/path.h"
@@ -40,8 +39,7 @@ std::string ImportModel(const std::string& model, const std::string& root) {
   request.Model = model;
   request.Root = root;
   request.Scene = kModelScene;
-  auto device = gfx::ReferenceDevice::Create(1, 1);  // loads the key shapes for their export; draws nothing
-  const auto result = gltf::ImportScene(request, *device);
+  const auto result = gltf::ImportScene(request);
   const auto* error = std::get_if<std::string>(&result);
   return error != nullptr ? *error : std::string();
 #else
@@ -74,7 +72,7 @@ ModelFolder PrepareModelFolder(const std::string& model, const std::string& cach
   }
   if (!std::filesystem::exists(root + "/sys", ec)) {
     std::string error;
-    if (!demo::WriteSysFolder(root, &error)) return {"", "cannot write the shared art into " + root + ": " + error};
+    if (!authoring::WriteSysFolder(root, &error)) return {"", "cannot write the shared art into " + root + ": " + error};
   }
   return {root, ""};
 }

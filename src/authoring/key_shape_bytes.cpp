@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "formats/xfile/material_merge.h"
 #include "platform/gfx/mesh.h"
 
 namespace authoring {
@@ -25,16 +26,21 @@ void Put16(std::string& out, std::uint32_t v) {
 
 std::optional<KeyShapeBytes> KeyShapeFileBytes(const xfile::XMesh& mesh, std::string* why) {
   const std::size_t vertices = mesh.Vertices.size(), corners = mesh.Indices.size();
-  if (mesh.Materials.size() > kMostMaterials) return Refuse(why, "more than 100 materials");
+  // Equal materials are one material to the loader, so their faces sort together.
+  xfile::XMesh merged;
+  merged.Materials = mesh.Materials;
+  merged.FaceMaterials = mesh.FaceMaterials;
+  xfile::MergeEqualMaterials(merged);
+  if (merged.Materials.size() > kMostMaterials) return Refuse(why, "more than 100 materials");
   if (vertices == 0 || corners == 0) return Refuse(why, "the mesh has no faces");
   if (vertices > gfx::kMaxMeshVertices) return Refuse(why, "more than 65535 vertices");
-  if (corners % 3 != 0 || mesh.FaceMaterials.size() != corners / 3) return Refuse(why, "inconsistent face lists");
+  if (corners % 3 != 0 || merged.FaceMaterials.size() != corners / 3) return Refuse(why, "inconsistent face lists");
   for (std::uint32_t i : mesh.Indices)
     if (i >= vertices) return Refuse(why, "an index past the vertices");
 
   KeyShapeBytes out;
   out.Indices.reserve(corners * 2);
-  for (std::uint32_t face : gfx::FaceOrderByMaterial(mesh.FaceMaterials))
+  for (std::uint32_t face : gfx::FaceOrderByMaterial(merged.FaceMaterials))
     for (std::size_t k = 0; k < 3; ++k) Put16(out.Indices, mesh.Indices[3 * std::size_t{face} + k]);
   out.Positions.resize(vertices * 12);
   for (std::size_t v = 0; v < vertices; ++v) std::memcpy(out.Positions.data() + 12 * v, mesh.Vertices[v].Position, 12);

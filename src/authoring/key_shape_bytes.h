@@ -13,8 +13,9 @@ struct KeyShapeBytes {
   std::string Positions;  // <i>.vdt: x, y, z of every vertex as 32-bit floats
 };
 
-// The files of the mesh; nothing, with the reason in why, for a mesh the viewer would not load (no
-// faces, more than 65,535 vertices or 100 materials, a face list that does not fit its vertices).
+// The files of the mesh as the viewer loads it (equal materials merged, faces sorted by material);
+// nothing, with the reason in why, for a mesh the viewer would not load (no faces, more than 65,535
+// vertices or 100 different materials, a face list that does not fit its vertices).
 std::optional<KeyShapeBytes> KeyShapeFileBytes(const xfile::XMesh& mesh, std::string* why);
 
 }  // namespace authoring

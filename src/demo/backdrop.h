@@ -3,24 +3,10 @@
 // room), the ground, and a pedestal the creature stands on, its top at y = 0. The pedestal is tall
 // enough that the camera stays above the ground when the demo mode tilts it below the creature.
 #include <string>
-#include <vector>
 
-#include "demo/mesh_builder.h"
-#include "demo/paint.h"
-#include "platform/gfx/image.h"
-#include "formats/xfile/xfile.h"
+#include "demo/authoring_words.h"
 
 namespace demo {
-
-struct TextureFile {
-  std::string File;  // name within the scene folder: "sky.dds"
-  gfx::Image Image;
-};
-
-struct Backdrop {
-  xfile::XMesh Mesh;
-  std::vector<TextureFile> Textures;
-};
 
 // folder is the scene folder's name ("dir10"): materials name their textures "dir10\sky.dds", as
 // the viewer resolves them from the demo's root. The ground lies `depth` below the pedestal's top.
@@ -30,10 +16,6 @@ Backdrop StarryBackdrop(const std::string& folder, float depth);    // night sky
 Backdrop DuskBackdrop(const std::string& folder, float depth);      // sunset over sand, a stone pillar
 
 // Pieces the backgrounds share.
-
-// A material lit mostly by itself: the texture shows about as painted whatever the light does.
-// `lit` (0..1) is how much of the scene's light still shades it.
-xfile::XMaterial BackdropMaterial(const std::string& texture, float lit, Rgba tint = {1, 1, 1, 1});
 
 // A dome of the given radius around the origin seen from inside, from the zenith down to 10 degrees
 // below the horizon (y = 0). Texture u goes repeats times around, v from the zenith (0) to the

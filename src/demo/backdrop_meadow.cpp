@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "demo/backdrop.h"
-#include "demo/noise.h"
-#include "demo/shapes.h"
+#include "demo/authoring_words.h"
 
 namespace demo {
 

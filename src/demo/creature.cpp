@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "demo/shapes.h"
+#include "demo/authoring_words.h"
 
 namespace demo {
 

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "demo/face_paint.h"
-#include "demo/key_poses.h"
-#include "demo/mesh_builder.h"
-#include "demo/paint.h"
+#include "demo/authoring_words.h"
 #include "platform/gfx/image.h"
 
 namespace demo {

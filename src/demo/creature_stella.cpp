@@ -3,8 +3,7 @@
 
 #include "demo/body_tools.h"
 #include "demo/creature.h"
-#include "demo/noise.h"
-#include "demo/shapes.h"
+#include "demo/authoring_words.h"
 
 namespace demo {
 

@@ -2,11 +2,10 @@
 
 #include <vector>
 
+#include "authoring/output_files.h"
+#include "authoring/sys_folder.h"
 #include "demo/help_page.h"
-#include "demo/output_files.h"
 #include "demo/scene_writer.h"
-#include "demo/sys_folder.h"
-#include "platform/gfx/reference/reference_device.h"
 
 namespace demo {
 
@@ -33,29 +32,19 @@ std::vector<SceneSetup> DemoScenes() {
   return scenes;
 }
 
-// A device for loading the key-shape models during their export; nothing is drawn on it.
-std::unique_ptr<gfx::Device> LoadingDevice() {
-  return gfx::ReferenceDevice::Create(1, 1);
-}
-
 // The first scene (first: true) or the others.
 bool WriteDemoScenes(const std::string& dir, bool first, std::string* error) {
-  auto device = LoadingDevice();
-  if (!device) {
-    if (error) *error = "cannot create a device for the key-shape export";
-    return false;
-  }
   const std::vector<SceneSetup> scenes = DemoScenes();
   for (std::size_t i = first ? 0 : 1; i < (first ? 1 : scenes.size()); ++i)
-    if (!WriteScene(dir, scenes[i], *device, error)) return false;
+    if (!WriteScene(dir, scenes[i], error)) return false;
   return true;
 }
 
 }  // namespace
 
 bool WriteDemoStart(const std::string& dir, std::string* error) {
-  return CreateOutputRoot(dir, error) && WriteSysFolder(dir, error) && WriteDemoScenes(dir, true, error) &&
-         WriteOutputFile(dir, dir + "/develop.txt", "", error) && WriteOutputFile(dir, dir + "/help.html", HelpPageHtml(), error);
+  return authoring::CreateOutputRoot(dir, error) && authoring::WriteSysFolder(dir, error) && WriteDemoScenes(dir, true, error) &&
+         authoring::WriteOutputFile(dir, dir + "/develop.txt", "", error) && authoring::WriteOutputFile(dir, dir + "/help.html", HelpPageHtml(), error);
 }
 
 bool WriteDemoRest(const std::string& dir, std::string* error) { return WriteDemoScenes(dir, false, error); }

@@ -3,7 +3,7 @@
 // body's parameters; positions and sizes here are in arc lengths on the unit body, measured from the
 // window's centre (x to the creature's left as seen from the front, that is screen right; y down),
 // so that round features stay round whatever the window's proportions.
-#include "demo/paint.h"
+#include "demo/authoring_words.h"
 #include "platform/gfx/image.h"
 
 namespace demo {

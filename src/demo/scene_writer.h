@@ -7,8 +7,6 @@
 
 #include "demo/backdrop.h"
 #include "demo/creature.h"
-#include "platform/gfx/device.h"
-#include "formats/xfile/xfile.h"
 
 namespace demo {
 
@@ -21,29 +19,9 @@ struct SceneSetup {
   float Pitch = 0.2f, Yaw = 0.0f;
 };
 
-struct NamedFile {
-  std::string Name;  // within the scene folder
-  std::string Bytes;
-};
-
-// Everything a scene folder holds, ready to write.
-struct SceneFiles {
-  int Id = 10;
-  xfile::XMesh Model;                   // model.x
-  std::vector<xfile::XMesh> KeyShapes;  // 0.x, 1.x, ...: the model's faces in other poses
-  xfile::XMesh Background;              // bg.x
-  std::vector<NamedFile> Textures;      // the images both meshes name
-  std::string Environment, Motions, Select;  // env.ini, motion.txt, marray.txt
-};
-
-// Writes root/dir<Id> from the files, the key shapes' .idt/.vdt made from them as the viewer's own
-// export makes them (the device is no longer needed; the parameter stays for the callers). False,
-// with error set, when a file could not be written or a key shape not exported.
-bool WriteSceneFiles(const std::string& root, const SceneFiles& files, gfx::Device& device, std::string* error);
-
 // Writes root/dir<Id>: model.x with skin.dds and face.bmp, the key shapes 0.x .. 12.x and their
-// .idt/.vdt (exported with the device, as the viewer's own export does), bg.x and its textures,
-// env.ini, motion.txt and marray.txt. False, with error set, when a file could not be written.
-bool WriteScene(const std::string& root, const SceneSetup& scene, gfx::Device& device, std::string* error);
+// .idt/.vdt, bg.x and its textures, env.ini, motion.txt and marray.txt. False, with error set, when
+// a file could not be written.
+bool WriteScene(const std::string& root, const SceneSetup& scene, std::string* error);
 
 }  // namespace demo

@@ -152,7 +152,7 @@ AnimationMotions MotionsFromAnimations(ImportedModel& model, std::size_t most) {
                           std::to_string(most) + " became motions");
       break;
     }
-    demo::MotionEntry motion;
+    authoring::MotionEntry motion;
     motion.Label = Label(animation.Name);
     for (const std::vector<float>& pose : Poses(animation)) motion.Keys.push_back(table.KeyShapeFor(pose, &ran_out));
     if (motion.Keys.size() == 1) motion.Keys.push_back(motion.Keys.front());

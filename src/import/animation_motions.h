@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "demo/motion_tables.h"
+#include "authoring/motion_tables.h"
 #include "import/gltf_model.h"
 
 namespace gltf {
@@ -16,7 +16,7 @@ namespace gltf {
 void ApplyDefaultWeights(ImportedModel& model);
 
 struct AnimationMotions {
-  std::vector<demo::MotionEntry> Motions;  // one per animation kept, in the file's order
+  std::vector<authoring::MotionEntry> Motions;  // one per animation kept, in the file's order
   std::vector<std::string> Notes;          // what did not fit
 };
 

@@ -25,11 +25,11 @@ std::vector<int> IdleKeys(int first, int key_shapes) {
 
 }  // namespace
 
-std::vector<demo::MotionEntry> ImportedMotions(int key_shapes) {
+std::vector<authoring::MotionEntry> ImportedMotions(int key_shapes) {
   // Key shape number i, counted round the key shapes 1..key_shapes; 0 when the model has none.
   auto shape = [key_shapes](int i) { return key_shapes > 0 ? 1 + i % key_shapes : 0; };
   // The two idles share the key shapes between them, so that a model at rest shows every one.
-  std::vector<demo::MotionEntry> motions = {
+  std::vector<authoring::MotionEntry> motions = {
       {"idle", IdleKeys(1, key_shapes), 0.3f},
       {"sway", IdleKeys(2, key_shapes), 0.5f},
   };
@@ -44,8 +44,8 @@ std::vector<demo::MotionEntry> ImportedMotions(int key_shapes) {
   return motions;
 }
 
-demo::SelectTable ImportedSelectTable() {
-  demo::SelectTable table{};
+authoring::SelectTable ImportedSelectTable() {
+  authoring::SelectTable table{};
   const int idles[6] = {0, 1, 0, kFirstPointMotion, 1, 0};
   for (int k = 0; k < 6; ++k) {
     table[static_cast<size_t>(k)][0] = idles[k];
@@ -55,7 +55,7 @@ demo::SelectTable ImportedSelectTable() {
   return table;
 }
 
-std::vector<int> PointKeyShapes(const std::vector<demo::MotionEntry>& motions, const demo::SelectTable& table, int point) {
+std::vector<int> PointKeyShapes(const std::vector<authoring::MotionEntry>& motions, const authoring::SelectTable& table, int point) {
   std::vector<int> shared;
   bool first = true;
   for (const auto& alternative : table) {

@@ -1,6 +1,6 @@
 #include "import/plain_backdrop.h"
 
-#include "demo/shapes.h"
+#include "authoring/shapes.h"
 
 namespace gltf {
 
@@ -27,17 +27,17 @@ gfx::Image SkyGradient() {
 
 }  // namespace
 
-demo::Backdrop PlainBackdrop(const std::string& folder, gfx::Vec3 centre, float radius) {
-  demo::MeshBuilder builder;
-  const std::uint32_t sky = builder.AddMaterial(demo::BackdropMaterial(folder + "\\" + kPlainSkyTexture, 0.1f));
-  demo::BodyLayout sphere;
+authoring::Backdrop PlainBackdrop(const std::string& folder, gfx::Vec3 centre, float radius) {
+  authoring::MeshBuilder builder;
+  const std::uint32_t sky = builder.AddMaterial(authoring::BackdropMaterial(folder + "\\" + kPlainSkyTexture, 0.1f));
+  authoring::BodyLayout sphere;
   sphere.Rows = 24;
   sphere.Cols = 48;
   sphere.Inward = true;
   sphere.Shape = [centre, radius](gfx::Vec3 d) { return centre + d * radius; };
   sphere.Material = [sky](int, int) { return sky; };
   sphere.Uv = [](std::uint32_t, float s, float t) { return std::pair{s, 0.002f + 0.996f * t}; };
-  demo::AddBody(builder, sphere);
+  authoring::AddBody(builder, sphere);
   return {builder.Build(), {{kPlainSkyTexture, SkyGradient()}}};
 }
 

@@ -75,12 +75,12 @@ double FitScale(const Bounds& bounds) {
   return kStartDistance / (static_cast<double>(FrameBounds(unit).Dist) * largest);
 }
 
-demo::CameraStart FrameBounds(const Bounds& bounds) {
+authoring::CameraStart FrameBounds(const Bounds& bounds) {
   const Vec3 half = bounds.Half();
   // A model much deeper than wide would show end on: the camera looks at its side instead.
   const bool side = half.z > kSideViewDepth * half.x;
   const float across = side ? half.z : half.x, depth = side ? half.x : half.z;
-  return {bounds.Centre(), kStartPitch, side ? kQuarterTurn : 0.0f, demo::FitDistance(half.y, std::max(across, depth)) + depth};
+  return {bounds.Centre(), kStartPitch, side ? kQuarterTurn : 0.0f, authoring::FitDistance(half.y, std::max(across, depth)) + depth};
 }
 
 std::vector<Vec3> SurfacePoints(const xfile::XMesh& mesh) {
@@ -119,21 +119,21 @@ std::optional<Vec3> MovedCentre(const std::vector<Vec3>& base, const std::vector
   return sum * static_cast<float>(1.0 / weight);
 }
 
-std::array<PointWish, 4> ExtremeWishes(const demo::CameraStart& camera) {
+std::array<PointWish, 4> ExtremeWishes(const authoring::CameraStart& camera) {
   // The camera at yaw 0 looks along +z with +x to its right; the yaw turns both about y.
   const Vec3 ahead{std::sin(camera.Yaw), 0, std::cos(camera.Yaw)}, right{std::cos(camera.Yaw), 0, -std::sin(camera.Yaw)};
   return {PointWish{{0, 1, 0}, {}}, PointWish{ahead * -1.0f, {}}, PointWish{right * -1.0f, {}}, PointWish{right, {}}};
 }
 
 std::array<Vec3, 4> ChooseControlPoints(const std::vector<Vec3>& surface, const std::array<PointWish, 4>& wishes,
-                                        const demo::CameraStart& camera) {
+                                        const authoring::CameraStart& camera) {
   std::array<Vec3, 4> chosen{};
   if (surface.empty()) return chosen;
   const Bounds bounds = BoundsOf({surface});
   const float size = gfx::Length(bounds.Max - bounds.Min);
   std::vector<Screen> screen;
   screen.reserve(surface.size());
-  for (const Vec3& p : surface) screen.push_back(demo::ScreenPosition(camera, p));
+  for (const Vec3& p : surface) screen.push_back(authoring::ScreenPosition(camera, p));
   std::vector<std::array<float, 2>> taken;
 
   for (std::size_t i = 0; i < wishes.size(); ++i) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "demo/scene_settings.h"
+#include "authoring/scene_settings.h"
 #include "formats/xfile/xfile.h"
 #include "platform/gfx/math.h"
 
@@ -31,7 +31,7 @@ double FitScale(const Bounds& bounds);
 // The camera that looks at the middle of the bounds from the front (the viewer's camera at yaw 0
 // looks along +z), or from the left side when the model is much deeper than wide, a little from
 // above, from where all of it shows.
-demo::CameraStart FrameBounds(const Bounds& bounds);
+authoring::CameraStart FrameBounds(const Bounds& bounds);
 
 // Points on the mesh's surface a control point may sit on: its vertices, the middles of its faces and,
 // when the faces are few, points spread over each of them.
@@ -54,9 +54,9 @@ inline constexpr float kMinPointSpacing = 60.0f;  // pixels on the viewer's pict
 // ones allow: at least kMinPointSpacing pixels from each of them on the picture from the camera, or,
 // where the model is too small for that, as far from them as the surface gives.
 // The top, front, left and right as the camera sees them.
-std::array<PointWish, 4> ExtremeWishes(const demo::CameraStart& camera);
+std::array<PointWish, 4> ExtremeWishes(const authoring::CameraStart& camera);
 
 std::array<gfx::Vec3, 4> ChooseControlPoints(const std::vector<gfx::Vec3>& surface, const std::array<PointWish, 4>& wishes,
-                                             const demo::CameraStart& camera);
+                                             const authoring::CameraStart& camera);
 
 }  // namespace gltf

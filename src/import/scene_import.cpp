@@ -9,10 +9,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "demo/output_files.h"
-#include "demo/scene_settings.h"
-#include "demo/scene_writer.h"
-#include "demo/sys_folder.h"
+#include "authoring/output_files.h"
+#include "authoring/scene_files.h"
+#include "authoring/scene_settings.h"
+#include "authoring/sys_folder.h"
 #include "import/animation_motions.h"
 #include "import/gltf_model.h"
 #include "import/import_motions.h"
@@ -36,7 +36,7 @@ constexpr float kFarthestView = 95.0f;
 // Names the images in the scene folder (prefix0.png, ...) and in the materials, as the viewer finds
 // them from the folder it starts in.
 void NameTextures(ImportedModel& model, const std::string& folder, const std::string& prefix,
-                  std::vector<demo::NamedFile>& files) {
+                  std::vector<authoring::NamedFile>& files) {
   for (std::size_t i = 0; i < model.Images.size(); ++i)
     files.push_back({prefix + std::to_string(i) + model.Images[i].Extension, std::move(model.Images[i].Bytes)});
   const std::size_t first = files.size() - model.Images.size();
@@ -87,8 +87,8 @@ std::string FactorText(double factor) {
 // The control points: the top, front, left and right of the model as the camera sees it, and, for points 1 to 3 when the
 // model brings key shapes of its own, the middle of what grabbing the point moves.
 std::array<PointWish, 4> ControlPointWishes(const std::vector<gfx::Vec3>& base, const ImportedModel& model, bool own_shapes,
-                                            const std::vector<demo::MotionEntry>& motions, const demo::SelectTable& table,
-                                            const demo::CameraStart& camera) {
+                                            const std::vector<authoring::MotionEntry>& motions, const authoring::SelectTable& table,
+                                            const authoring::CameraStart& camera) {
   std::array<PointWish, 4> wishes = ExtremeWishes(camera);
   if (!own_shapes) return wishes;
   for (int p = 1; p <= 3; ++p) {
@@ -105,16 +105,16 @@ std::array<PointWish, 4> ControlPointWishes(const std::vector<gfx::Vec3>& base, 
 bool CompleteStartFolder(const fs::path& root, std::vector<std::string>& notes, std::string* error) {
   std::error_code ec;
   if (fs::symlink_status(root / "sys", ec).type() != fs::file_type::not_found) return true;
-  if (!demo::WriteSysFolder(root.string(), error)) return false;
+  if (!authoring::WriteSysFolder(root.string(), error)) return false;
   if (fs::symlink_status(root / "develop.txt", ec).type() == fs::file_type::not_found &&
-      !demo::WriteOutputFile(root.string(), (root / "develop.txt").string(), "", error))
+      !authoring::WriteOutputFile(root.string(), (root / "develop.txt").string(), "", error))
     return false;
   notes.push_back("wrote the shared art (sys) and develop.txt into " + root.string());
   return true;
 }
 
 // bg.x: the background model, or a plain sky around the model's middle.
-void AddBackground(demo::SceneFiles& files, std::optional<ImportedModel>& background, const std::string& folder, gfx::Vec3 centre,
+void AddBackground(authoring::SceneFiles& files, std::optional<ImportedModel>& background, const std::string& folder, gfx::Vec3 centre,
                    float camera_distance) {
   if (background) {
     NameTextures(*background, folder, "bg", files.Textures);
@@ -122,9 +122,9 @@ void AddBackground(demo::SceneFiles& files, std::optional<ImportedModel>& backgr
     return;
   }
   const float radius = std::min(3.0f * camera_distance, kFarthestView - camera_distance);
-  demo::Backdrop sky = PlainBackdrop(folder, centre, radius);
+  authoring::Backdrop sky = PlainBackdrop(folder, centre, radius);
   files.Background = std::move(sky.Mesh);
-  for (const demo::TextureFile& t : sky.Textures) files.Textures.push_back({t.File, demo::TextureFileBytes(t.File, t.Image)});
+  for (const authoring::TextureFile& t : sky.Textures) files.Textures.push_back({t.File, authoring::TextureFileBytes(t.File, t.Image)});
 }
 
 // A scene number the viewer reaches: F1 to F5 choose the tens, keypad 0 to 4 the units.
@@ -172,7 +172,7 @@ bool MoveIntoPlace(const fs::path& written, const fs::path& target, const fs::pa
 // The scene, made for a model that brings none of its own: scaled to fit the picture, key shapes
 // where it has none, motions from its animations and the rest generated, a camera and control
 // points that frame it.
-demo::SceneFiles MadeScene(ImportedModel& model, std::optional<ImportedModel>& background, const std::string& folder, int scene,
+authoring::SceneFiles MadeScene(ImportedModel& model, std::optional<ImportedModel>& background, const std::string& folder, int scene,
                            ImportSummary& summary) {
   // The file's default weights make the rest shape; its animations of the weights become the
   // lively motions (2 and up), with key shapes added for the poses that need them.
@@ -209,24 +209,24 @@ demo::SceneFiles MadeScene(ImportedModel& model, std::optional<ImportedModel>& b
   if (background) ScaleMesh(background->Mesh, static_cast<float>(factor));
   summary.Notes.push_back("scaled by " + FactorText(factor) + " to fit the viewer's picture");
 
-  demo::SceneFiles files;
+  authoring::SceneFiles files;
   files.Id = scene;
   NameTextures(model, folder, "tex", files.Textures);
   const Bounds bounds = BoundsOf(shapes);
-  const demo::CameraStart camera = FrameBounds(bounds);
+  const authoring::CameraStart camera = FrameBounds(bounds);
   AddBackground(files, background, folder, bounds.Centre(), camera.Dist);
 
-  std::vector<demo::MotionEntry> motions = ImportedMotions(own_shapes ? targets : static_cast<int>(model.KeyShapes.size()));
+  std::vector<authoring::MotionEntry> motions = ImportedMotions(own_shapes ? targets : static_cast<int>(model.KeyShapes.size()));
   for (std::size_t i = 0; i < animated.Motions.size(); ++i) motions[kFirstAnimatedMotion + i] = std::move(animated.Motions[i]);
   if (!animated.Motions.empty())
     summary.Notes.push_back(std::to_string(animated.Motions.size()) + " of the model's animations became motions " + std::to_string(kFirstAnimatedMotion) +
                             " to " + std::to_string(kFirstAnimatedMotion + animated.Motions.size() - 1));
-  const demo::SelectTable table = ImportedSelectTable();
+  const authoring::SelectTable table = ImportedSelectTable();
   const auto wishes = ControlPointWishes(shapes.front(), model, own_shapes, motions, table, camera);
   summary.ControlPoints = ChooseControlPoints(SurfacePoints(model.Mesh), wishes, camera);
-  files.Environment = demo::EnvironmentText(summary.ControlPoints, camera);
-  files.Motions = demo::MotionFileText(motions, false);
-  files.Select = demo::SelectFileText(table);
+  files.Environment = authoring::EnvironmentText(summary.ControlPoints, camera);
+  files.Motions = authoring::MotionFileText(motions, false);
+  files.Select = authoring::SelectFileText(table);
   files.KeyShapes = KeyShapeMeshes(model);
   files.Model = std::move(model.Mesh);
   return files;
@@ -234,11 +234,11 @@ demo::SceneFiles MadeScene(ImportedModel& model, std::optional<ImportedModel>& b
 
 // The scene a file of korvel export-glb keeps, as it was: morph target i is key shape i, and the
 // settings and motion files are its own; nothing is scaled or generated.
-demo::SceneFiles KeptScene(ImportedModel& model, std::optional<ImportedModel>& background, const std::string& folder, int scene,
+authoring::SceneFiles KeptScene(ImportedModel& model, std::optional<ImportedModel>& background, const std::string& folder, int scene,
                            ImportSummary& summary) {
   summary.Notes = model.Notes;
   summary.Notes.push_back("a scene written by korvel export-glb: its key shapes, motions, control points and camera are taken as they are");
-  demo::SceneFiles files;
+  authoring::SceneFiles files;
   files.Id = scene;
   NameTextures(model, folder, "tex", files.Textures);
   const Bounds bounds = BoundsOf({Positions(model.Mesh)});
@@ -260,7 +260,7 @@ std::variant<ImportedModel, std::string> ReadAnyModel(const std::string& path, c
 
 }  // namespace
 
-std::variant<ImportSummary, std::string> ImportScene(const ImportRequest& request, gfx::Device& device) {
+std::variant<ImportSummary, std::string> ImportScene(const ImportRequest& request) {
   if (request.Scene < 0) return "the scene number must not be negative";
   auto read = ReadAnyModel(request.Model, {});
   if (auto* error = std::get_if<std::string>(&read)) return *error;
@@ -298,7 +298,7 @@ std::variant<ImportSummary, std::string> ImportScene(const ImportRequest& reques
   summary.Faces = model.Mesh.Indices.size() / 3;
   summary.Materials = model.Mesh.Materials.size();
   summary.Textures = model.Images.size();
-  demo::SceneFiles files = kept ? KeptScene(model, background, folder, request.Scene, summary)
+  authoring::SceneFiles files = kept ? KeptScene(model, background, folder, request.Scene, summary)
                                 : MadeScene(model, background, folder, request.Scene, summary);
   if (!Reachable(request.Scene))
     summary.Notes.push_back("the viewer reaches scenes 10-14, 20-24, ... 50-54 only (F1-F5, keypad 0-4)");
@@ -309,7 +309,7 @@ std::variant<ImportSummary, std::string> ImportScene(const ImportRequest& reques
   std::string error;
   const auto work = MakeWorkFolder(root, request.Scene, &error);
   if (!work) return error;
-  const bool written = demo::WriteSceneFiles(work->string(), files, device, &error) &&
+  const bool written = authoring::WriteSceneFiles(work->string(), files, &error) &&
                        MoveIntoPlace(*work / folder, target, *work, &error);
   fs::remove_all(*work, ec);
   if (!written || !CompleteStartFolder(root, summary.Notes, &error)) return error;

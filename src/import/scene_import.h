@@ -7,7 +7,6 @@
 #include <variant>
 #include <vector>
 
-#include "platform/gfx/device.h"
 #include "platform/gfx/math.h"
 
 namespace gltf {
@@ -28,13 +27,12 @@ struct ImportSummary {
   std::vector<std::string> Notes;
 };
 
-// Writes the scene: model.x, its textures, the key shapes 0.x .. k.x with their .idt/.vdt (exported
-// with the device), bg.x, env.ini, motion.txt and marray.txt. The model (with its key shapes and
+// Writes the scene: model.x, its textures, the key shapes 0.x .. k.x with their .idt/.vdt, bg.x, env.ini, motion.txt and marray.txt. The model (with its key shapes and
 // background) is scaled to fit the viewer's picture from the starting camera; a model without morph
 // targets gets three key shapes made for it. Everything is written into a new folder inside Root
 // first and renamed into place at the end, so a failure leaves no scene folder behind, and an
 // existing one is only replaced, whole, when Force is set. A Root without sys gets the shared art and
 // develop.txt. The reason on failure.
-std::variant<ImportSummary, std::string> ImportScene(const ImportRequest& request, gfx::Device& device);
+std::variant<ImportSummary, std::string> ImportScene(const ImportRequest& request);
 
 }  // namespace gltf

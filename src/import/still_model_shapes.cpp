@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "demo/key_poses.h"
+#include "authoring/key_poses.h"
 #include "import/scene_framing.h"
 
 namespace gltf {
@@ -10,7 +10,7 @@ namespace gltf {
 std::vector<std::vector<gfx::Vec3>> StillModelShapes(const std::vector<gfx::Vec3>& base) {
   const Bounds b = BoundsOf({base});
   const gfx::Vec3 half = b.Half();
-  demo::PoseFrame frame;
+  authoring::PoseFrame frame;
   frame.Centre = b.Centre();
   frame.Radius = std::max(half.x, half.z);
   frame.Bottom = b.Min.y, frame.Top = b.Max.y;
@@ -22,10 +22,10 @@ std::vector<std::vector<gfx::Vec3>> StillModelShapes(const std::vector<gfx::Vec3
     frame.Bottom = frame.Centre.y - reach, frame.Top = frame.Centre.y + reach;
   }
   std::vector<std::vector<gfx::Vec3>> shapes;
-  for (const demo::Pose pose : {demo::Pose::Breathe, demo::Pose::LeanLeft, demo::Pose::LeanRight}) {
+  for (const authoring::Pose pose : {authoring::Pose::Breathe, authoring::Pose::LeanLeft, authoring::Pose::LeanRight}) {
     std::vector<gfx::Vec3> shape;
     shape.reserve(base.size());
-    for (const gfx::Vec3& p : base) shape.push_back(demo::ApplyPose(pose, frame, p));
+    for (const gfx::Vec3& p : base) shape.push_back(authoring::ApplyPose(pose, frame, p));
     shapes.push_back(std::move(shape));
   }
   return shapes;

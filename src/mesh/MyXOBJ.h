@@ -72,9 +72,4 @@ class MyXOBJ {
   // The key-shape morph: draws the first motion / advances the blend by one frame.
   void StartMotion(MorphInputs& in);
   void Morph(MorphInputs& in);
-
-  // Writes <name>.idt (the face corners) and <name>.vdt (the positions) beside FileName, which must
-  // lie inside the folder root (links are not written through). Both files are replaced or neither;
-  // the result says whether they were, and error which file could not be written.
-  bool WriteKeyShapeFiles(const std::string& root, std::string* error);
 };

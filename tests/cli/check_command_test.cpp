@@ -27,8 +27,7 @@ void WriteSoundScene(const test::TempDir& root) {
   root.Write("dir10/motion.txt", test::CrLf(motion));
   root.Write("dir10/marray.txt", test::CrLf(std::vector<std::string>(24, "3")));
   root.Write("dir10/env.ini", "[ENV]\r\nDist=3\r\n");
-  auto device = test::LoadingDevice();
-  ExportKeyShapes(*device, root.Path(), 10);
+  ExportKeyShapes(root.Path(), 10);
 }
 
 std::pair<int, std::string> Check(const std::string& root, std::vector<std::string> scenes = {"10"}) {

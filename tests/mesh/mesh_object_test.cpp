@@ -10,6 +10,7 @@
 #include "formats/texture/dds_writer.h"
 #include "formats/xfile/xfile_writer.h"
 #include "platform/gfx/vertex_format.h"
+#include "platform/ui/format.h"
 #include "platform/os/thread_pool.h"
 #include "support/temp_dir.h"
 #include "tools/key_shape_export.h"
@@ -155,10 +156,10 @@ TEST_F(MeshObject, EqualMaterialsAreMergedBeforeTheLimitWithTheFaceOrderKept) {
 // The face count is not bound by the 16-bit vertex numbers: every face is kept and drawn.
 TEST_F(MeshObject, MeshesWithMoreThan65535IndicesLoadWhole) {
   for (const int vertices : {100, 65535}) {
-    root.Write("many.x", xfile::WriteTextXFile(test::FanMesh(vertices, 30000)));
+    root.Write("dir10/0.x", xfile::WriteTextXFile(test::FanMesh(vertices, 30000)));
     MyXOBJ mesh;
     mesh.Init();
-    ASSERT_TRUE(mesh.Load(*device, root / "many.x", kMeshLoadFlags)) << vertices << ": " << (mesh.LoadError ? DescribeMeshLoadError(*mesh.LoadError) : "");
+    ASSERT_TRUE(mesh.Load(*device, root / "dir10/0.x", kMeshLoadFlags)) << vertices << ": " << (mesh.LoadError ? DescribeMeshLoadError(*mesh.LoadError) : "");
     EXPECT_EQ(mesh.NumVertices, static_cast<std::uint32_t>(vertices));
     EXPECT_EQ(mesh.NumFaces, 30000u);
     EXPECT_EQ(mesh.NumIndices, 90000u);
@@ -173,16 +174,15 @@ TEST_F(MeshObject, MeshesWithMoreThan65535IndicesLoadWhole) {
     device->SetVertexShader(gfx::kFvfMesh);
     EXPECT_TRUE(device->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, mesh.NumVertices, 0, 30000));
     // The key-shape export keeps 16-bit vertex numbers, one per face corner.
-    std::string error;
-    ASSERT_TRUE(mesh.WriteKeyShapeFiles(root.Path(), &error)) << error;
-    EXPECT_EQ(root.Read("many.idt").size(), 180000u);
+    ASSERT_EQ(ExportKeyShapes(root.Path(), 10), std::vector<std::string>{ui::Format("X No.0[90000/%d]", vertices)});
+    EXPECT_EQ(root.Read("dir10/0.idt").size(), 180000u);
   }
 }
 
 TEST_F(MeshObject, KeyShapeFilesHoldTheSortedCornersAndThePositionsByteForByte) {
   root.Write("dir10/3.x", xfile::WriteTextXFile(test::FanMesh(60, 100)));
   root.Write("dir10/5.x", "damaged");
-  const auto lines = ExportKeyShapes(*device, root.Path(), 10);
+  const auto lines = ExportKeyShapes(root.Path(), 10);
   EXPECT_EQ(lines, std::vector<std::string>{"X No.3[300/60]"});
   const std::string idt = root.Read("dir10/3.idt"), vdt = root.Read("dir10/3.vdt");
   ASSERT_EQ(idt.size(), 600u);
@@ -205,7 +205,7 @@ TEST_F(MeshObject, KeyShapeFilesHoldTheSortedCornersAndThePositionsByteForByte) 
     EXPECT_EQ(key.Positions[3 * v + 2], p.z);
   }
   // A second export writes the same bytes.
-  ExportKeyShapes(*device, root.Path(), 10);
+  ExportKeyShapes(root.Path(), 10);
   EXPECT_EQ(root.Read("dir10/3.idt"), idt);
 }
 
@@ -266,7 +266,7 @@ TEST_F(MeshObject, KeyShapeLengthsAreRoundedDownAndJudgedByTheFitRule) {
 TEST_F(MeshObject, WritingKeyShapesIntoAFolderThatCannotTakeThemSaysSo) {
   root.Write("dir10/0.x", xfile::WriteTextXFile(test::FanMesh(5, 3)));
   root.Write("dir10/0.idt/blocker", "");  // a folder where the file should go
-  const auto lines = ExportKeyShapes(*device, root.Path(), 10);
+  const auto lines = ExportKeyShapes(root.Path(), 10);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("X No.0: ファイル ", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find("を作成できません"), std::string::npos);

@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "authoring/key_poses.h"
+#include "authoring/motion_tables.h"
+#include "authoring/output_files.h"
+#include "authoring/sys_folder.h"
 #include "demo/backdrop.h"
 #include "demo/creature.h"
-#include "demo/key_poses.h"
-#include "demo/motion_tables.h"
-#include "demo/output_files.h"
+#include "demo/demo_motions.h"
 #include "demo/scene_writer.h"
-#include "demo/sys_folder.h"
-#include "platform/gfx/reference/reference_device.h"
 #include "support/temp_dir.h"
 
 namespace test {
@@ -20,13 +20,13 @@ namespace {
 
 // A pedestal on a ground disc under a sky dome, each with a tiny texture: what a background needs,
 // at a fraction of the demo's cost to load and draw.
-demo::Backdrop SmallBackdrop(const std::string& folder, float depth) {
-  demo::MeshBuilder b;
-  const std::uint32_t sky = b.AddMaterial(demo::BackdropMaterial(folder + "\\sky.dds", 0.0f));
-  const std::uint32_t stage = b.AddMaterial(demo::BackdropMaterial(folder + "\\stage.dds", 0.5f));
+authoring::Backdrop SmallBackdrop(const std::string& folder, float depth) {
+  authoring::MeshBuilder b;
+  const std::uint32_t sky = b.AddMaterial(authoring::BackdropMaterial(folder + "\\sky.dds", 0.0f));
+  const std::uint32_t stage = b.AddMaterial(authoring::BackdropMaterial(folder + "\\stage.dds", 0.5f));
   demo::AddSkyDome(b, sky, 22.0f, 2.0f);
   demo::AddPedestal(b, stage, stage, stage, 1.5f, depth, 2.0f);
-  demo::Backdrop out;
+  authoring::Backdrop out;
   out.Mesh = b.Build();
   out.Textures.push_back({"sky.dds", gfx::Image(8, 8, 0xFF80A0FF)});
   out.Textures.push_back({"stage.dds", gfx::Image(8, 8, 0xFFF0E0D0)});
@@ -49,26 +49,24 @@ constexpr int kSmallKeyShapes = 4;
 
 void KeepFewKeyShapes(const std::string& root, int id) {
   const std::string dir = root + "/dir" + std::to_string(id) + "/";
-  for (int k = kSmallKeyShapes; k < demo::kPoseCount; ++k)
+  for (int k = kSmallKeyShapes; k < authoring::kPoseCount; ++k)
     for (const char* ext : {".x", ".idt", ".vdt"}) std::filesystem::remove(dir + std::to_string(k) + ext);
-  std::vector<demo::MotionEntry> motions = demo::DemoMotions(false, 1.0f);
-  for (demo::MotionEntry& motion : motions)
+  std::vector<authoring::MotionEntry> motions = demo::DemoMotions(false, 1.0f);
+  for (authoring::MotionEntry& motion : motions)
     for (int& key : motion.Keys) key %= kSmallKeyShapes;
   std::string error;
-  ASSERT_TRUE(demo::WriteOutputFile(root, dir + "motion.txt", demo::MotionFileText(motions, false), &error)) << error;
+  ASSERT_TRUE(authoring::WriteOutputFile(root, dir + "motion.txt", authoring::MotionFileText(motions, false), &error)) << error;
 }
 
 void WriteSmallDemo(const std::string& root) {
   std::string error;
-  ASSERT_TRUE(demo::CreateOutputRoot(root, &error)) << error;
-  ASSERT_TRUE(demo::WriteSysFolder(root, &error)) << error;
-  const auto device = gfx::ReferenceDevice::Create(1, 1);
-  ASSERT_TRUE(device);
-  ASSERT_TRUE(demo::WriteScene(root, SmallScene(10, demo::MomoDesign(), 8, 12), *device, &error)) << error;
-  ASSERT_TRUE(demo::WriteScene(root, SmallScene(20, demo::DripDesign(), 6, 10), *device, &error)) << error;
+  ASSERT_TRUE(authoring::CreateOutputRoot(root, &error)) << error;
+  ASSERT_TRUE(authoring::WriteSysFolder(root, &error)) << error;
+  ASSERT_TRUE(demo::WriteScene(root, SmallScene(10, demo::MomoDesign(), 8, 12), &error)) << error;
+  ASSERT_TRUE(demo::WriteScene(root, SmallScene(20, demo::DripDesign(), 6, 10), &error)) << error;
   KeepFewKeyShapes(root, 10);
   KeepFewKeyShapes(root, 20);
-  ASSERT_TRUE(demo::WriteOutputFile(root, root + "/develop.txt", "", &error)) << error;
+  ASSERT_TRUE(authoring::WriteOutputFile(root, root + "/develop.txt", "", &error)) << error;
 }
 
 }  // namespace

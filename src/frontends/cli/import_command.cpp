@@ -7,7 +7,6 @@
 #include "frontends/cli/verb_args.h"
 #include "import/scene_export.h"
 #include "import/scene_import.h"
-#include "platform/gfx/reference/reference_device.h"
 #include "platform/ui/convert.h"
 
 namespace cli {
@@ -59,8 +58,7 @@ std::optional<gltf::ImportRequest> ParseImportArgs(const std::vector<std::string
 int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const auto request = ParseImportArgs(args, err);
   if (!request) return 2;
-  auto device = gfx::ReferenceDevice::Create(1, 1);  // loads the key shapes for their export; draws nothing
-  const auto result = gltf::ImportScene(*request, *device);
+  const auto result = gltf::ImportScene(*request);
   if (const auto* error = std::get_if<std::string>(&result)) {
     err << "korvel import: " << *error << "\n";
     return 1;

@@ -52,9 +52,8 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     err << "korvel export: no scene folder " << folder << " in " << root << "\n";
     return 1;
   }
-  auto device = LoadingDevice();
   std::vector<std::string> unreadable;
-  const auto lines = ExportKeyShapes(*device, os::GetCurrentDir(), *scene, &unreadable);
+  const auto lines = ExportKeyShapes(os::GetCurrentDir(), *scene, &unreadable);
   int code = 0;
   for (const std::string& line : lines) {
     out << line << "\n";

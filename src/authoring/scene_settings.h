@@ -7,7 +7,7 @@
 
 #include "platform/gfx/math.h"
 
-namespace demo {
+namespace authoring {
 
 struct CameraStart {
   gfx::Vec3 LookAt;
@@ -25,4 +25,4 @@ float FitDistance(float half_height, float half_width);
 // the camera; nothing when it lies behind the eye or nearer than the near plane.
 std::optional<std::array<float, 2>> ScreenPosition(const CameraStart& camera, gfx::Vec3 point);
 
-}  // namespace demo
+}  // namespace authoring

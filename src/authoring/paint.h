@@ -1,12 +1,12 @@
 #pragma once
-// Drawing into ARGB images for the demo art: float colours, and shapes with soft one-pixel edges so
+// Drawing into ARGB images for generated textures: float colours, and shapes with soft one-pixel edges so
 // that point-sampled textures still look smooth.
 #include <cstdint>
 #include <functional>
 
 #include "platform/gfx/image.h"
 
-namespace demo {
+namespace authoring {
 
 // A colour with straight (not premultiplied) alpha, channels 0..1.
 struct Rgba {
@@ -45,4 +45,4 @@ void FillCapsule(gfx::Image& image, float ax, float ay, float bx, float by, floa
 // A four-pointed twinkle: two thin crossed rays and a round core, fading outwards.
 void PaintTwinkle(gfx::Image& image, float cx, float cy, float size, Rgba c);
 
-}  // namespace demo
+}  // namespace authoring

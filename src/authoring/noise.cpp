@@ -1,8 +1,8 @@
-#include "demo/noise.h"
+#include "authoring/noise.h"
 
 #include <cmath>
 
-namespace demo {
+namespace authoring {
 
 namespace {
 
@@ -53,4 +53,4 @@ float FractalNoise(float x, float y, int octaves, int period_x, int period_y, st
   return sum / total;
 }
 
-}  // namespace demo
+}  // namespace authoring

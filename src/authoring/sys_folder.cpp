@@ -1,13 +1,13 @@
-#include "demo/sys_folder.h"
+#include "authoring/sys_folder.h"
 
-#include "demo/mesh_builder.h"
-#include "demo/output_files.h"
-#include "demo/paint.h"
-#include "demo/shapes.h"
-#include "demo/sprite_art.h"
+#include "authoring/mesh_builder.h"
+#include "authoring/output_files.h"
+#include "authoring/paint.h"
+#include "authoring/shapes.h"
+#include "authoring/sprite_art.h"
 #include "formats/xfile/xfile_writer.h"
 
-namespace demo {
+namespace authoring {
 
 namespace {
 
@@ -55,4 +55,4 @@ bool WriteSysFolder(const std::string& root, std::string* error) {
   return true;
 }
 
-}  // namespace demo
+}  // namespace authoring

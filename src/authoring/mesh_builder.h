@@ -1,5 +1,5 @@
 #pragma once
-// Meshes for the demo scenes, built on shared points ("nodes"). Several vertices may sit on one node
+// Meshes built on shared points ("nodes"). Several vertices may sit on one node
 // (texture seams, material borders); moving the nodes gives a mesh with the same vertices and faces in
 // the same order, which is what the key shapes of a model need.
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "platform/gfx/math.h"
 #include "formats/xfile/xfile.h"
 
-namespace demo {
+namespace authoring {
 
 using gfx::Vec3;
 
@@ -70,4 +70,4 @@ struct GridSurface {
 // (rows + 1) x (cols + 1)), shared where the grid wraps or meets a pole.
 std::vector<std::uint32_t> AddGrid(MeshBuilder& builder, const GridSurface& grid);
 
-}  // namespace demo
+}  // namespace authoring

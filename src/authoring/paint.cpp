@@ -1,9 +1,9 @@
-#include "demo/paint.h"
+#include "authoring/paint.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace demo {
+namespace authoring {
 
 namespace {
 
@@ -136,4 +136,4 @@ void PaintTwinkle(gfx::Image& image, float cx, float cy, float size, Rgba c) {
     }
 }
 
-}  // namespace demo
+}  // namespace authoring

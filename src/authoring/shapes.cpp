@@ -1,8 +1,8 @@
-#include "demo/shapes.h"
+#include "authoring/shapes.h"
 
 #include <cmath>
 
-namespace demo {
+namespace authoring {
 
 Vec3 BodyDirection(float s, float t) {
   const float theta = t * kPi, phi = (s - 0.5f) * 2.0f * kPi;
@@ -118,4 +118,4 @@ void AddBox(MeshBuilder& builder, std::uint32_t material, Vec3 lo, Vec3 hi) {
   }
 }
 
-}  // namespace demo
+}  // namespace authoring

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string_view>
 
-#include "demo/paint.h"
+#include "authoring/paint.h"
 #include "platform/gfx/image.h"
 
-namespace demo {
+namespace authoring {
 
 inline constexpr int kGlyphWidth = 5, kGlyphHeight = 7;
 
@@ -29,4 +29,4 @@ void PaintThrough(gfx::Image& image, const gfx::Image& coverage, const std::func
 void DrawOutlinedText(gfx::Image& image, std::string_view text, float x, float y, float scale, Rgba fill, Rgba outline,
                       float outline_width);
 
-}  // namespace demo
+}  // namespace authoring

@@ -1,10 +1,10 @@
-#include "demo/pixel_font.h"
+#include "authoring/pixel_font.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-namespace demo {
+namespace authoring {
 
 namespace {
 
@@ -115,4 +115,4 @@ void DrawOutlinedText(gfx::Image& image, std::string_view text, float x, float y
   PaintThrough(image, TextCoverage(image.Width, image.Height, text, x, y, scale), [&](int, int) { return fill; });
 }
 
-}  // namespace demo
+}  // namespace authoring

@@ -5,7 +5,7 @@
 
 #include "platform/gfx/image.h"
 
-namespace demo {
+namespace authoring {
 
 // Creates the folder the output goes into (the one the user named), with the folders above it.
 bool CreateOutputRoot(const std::string& root, std::string* error);
@@ -24,4 +24,4 @@ std::string TextureFileBytes(const std::string& name, const gfx::Image& image);
 // Writes the image in the form its name asks for: a 24-bit BMP for ".bmp", else a 32-bit DDS.
 bool WriteTextureFile(const std::string& root, const std::string& path, const gfx::Image& image, std::string* error);
 
-}  // namespace demo
+}  // namespace authoring

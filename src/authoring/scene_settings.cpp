@@ -1,13 +1,13 @@
-#include "demo/scene_settings.h"
+#include "authoring/scene_settings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "demo/output_files.h"
+#include "authoring/output_files.h"
 #include "environment/scene_environment.h"
 
-namespace demo {
+namespace authoring {
 
 namespace {
 constexpr float kHalfFovY = 0.2618f;  // 15 degrees: the viewer's vertical field of view is 30
@@ -49,4 +49,4 @@ std::optional<std::array<float, 2>> ScreenPosition(const CameraStart& camera, gf
   return std::array<float, 2>{(clip.x / clip.w + 1.0f) * 0.5f * kPictureWidth, (1.0f - clip.y / clip.w) * 0.5f * kPictureHeight};
 }
 
-}  // namespace demo
+}  // namespace authoring

@@ -1,8 +1,8 @@
-#include "demo/mesh_builder.h"
+#include "authoring/mesh_builder.h"
 
 #include <cmath>
 
-namespace demo {
+namespace authoring {
 
 std::uint32_t MeshBuilder::AddMaterial(const xfile::XMaterial& material) {
   materials_.push_back(material);
@@ -107,4 +107,4 @@ std::vector<std::uint32_t> AddGrid(MeshBuilder& builder, const GridSurface& grid
   return nodes;
 }
 
-}  // namespace demo
+}  // namespace authoring

@@ -1,14 +1,14 @@
-#include "demo/output_files.h"
+#include "authoring/output_files.h"
 
 #include <cmath>
 #include <filesystem>
 
-#include "demo/bmp_writer.h"
+#include "authoring/bmp_writer.h"
 #include "formats/texture/dds_writer.h"
 #include "platform/os/safe_write.h"
 #include "platform/ui/convert.h"
 
-namespace demo {
+namespace authoring {
 
 bool CreateOutputRoot(const std::string& root, std::string* error) {
   std::error_code ec;
@@ -46,4 +46,4 @@ bool WriteTextureFile(const std::string& root, const std::string& path, const gf
   return WriteOutputFile(root, path, TextureFileBytes(path, image), error);
 }
 
-}  // namespace demo
+}  // namespace authoring

@@ -1,11 +1,11 @@
 #pragma once
-// The key shapes of a creature: poses made by bending its rest shape. Key shape i of every scene is
-// pose i; the motion tables play them in sequences.
+// Key shapes made by bending a model's rest shape about its upright axis: a demo creature's key
+// shape i is pose i, and a model that brings none gets a breath and two leans.
 #include <array>
 
 #include "platform/gfx/math.h"
 
-namespace demo {
+namespace authoring {
 
 enum class Pose {
   Rest,          // 0: as modelled
@@ -35,4 +35,4 @@ struct PoseFrame {
 // The point p of the rest shape moved into the pose.
 gfx::Vec3 ApplyPose(Pose pose, const PoseFrame& frame, gfx::Vec3 p);
 
-}  // namespace demo
+}  // namespace authoring

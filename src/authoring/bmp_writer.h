@@ -4,9 +4,9 @@
 
 #include "platform/gfx/image.h"
 
-namespace demo {
+namespace authoring {
 
 // A 24-bit uncompressed BMP of the image's colours (alpha dropped), rows stored bottom-up.
 std::string EncodeBmp24(const gfx::Image& image);
 
-}  // namespace demo
+}  // namespace authoring

@@ -1,8 +1,8 @@
-#include "demo/bmp_writer.h"
+#include "authoring/bmp_writer.h"
 
 #include <cstdint>
 
-namespace demo {
+namespace authoring {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::string EncodeBmp24(const gfx::Image& image) {
   return out;
 }
 
-}  // namespace demo
+}  // namespace authoring

@@ -1,8 +1,8 @@
-#include "demo/key_poses.h"
+#include "authoring/key_poses.h"
 
 #include <cmath>
 
-namespace demo {
+namespace authoring {
 
 namespace {
 
@@ -68,4 +68,4 @@ Vec3 ApplyPose(Pose pose, const PoseFrame& f, Vec3 p) {
   return p;
 }
 
-}  // namespace demo
+}  // namespace authoring

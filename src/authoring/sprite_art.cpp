@@ -1,13 +1,13 @@
-#include "demo/sprite_art.h"
+#include "authoring/sprite_art.h"
 
 #include <cmath>
 #include <string>
 
-#include "demo/noise.h"
-#include "demo/paint.h"
-#include "demo/pixel_font.h"
+#include "authoring/noise.h"
+#include "authoring/paint.h"
+#include "authoring/pixel_font.h"
 
-namespace demo {
+namespace authoring {
 
 gfx::Image MarkerSparkleArt() {
   constexpr int kSize = 200;
@@ -119,4 +119,4 @@ gfx::Image GlossArt() {
   return image;
 }
 
-}  // namespace demo
+}  // namespace authoring

@@ -2,7 +2,7 @@
 // Deterministic smooth noise for the procedural textures: the same numbers on every run and system.
 #include <cstdint>
 
-namespace demo {
+namespace authoring {
 
 // Value noise, 0..1, on a unit lattice that repeats every period_x cells in x and period_y in y (a
 // period of 0 never repeats), so that textures wrapped around a model show no seam.
@@ -15,4 +15,4 @@ float FractalNoise(float x, float y, int octaves, int period_x, int period_y, st
 // A hash of the integers to 0..1, for scattering details.
 float Hash01(std::uint32_t a, std::uint32_t b, std::uint32_t seed);
 
-}  // namespace demo
+}  // namespace authoring

@@ -1,13 +1,13 @@
 #pragma once
-// The surfaces the demo meshes are made of: closed bodies around a centre, discs, cylinder walls,
+// The surfaces generated meshes are made of: closed bodies around a centre, discs, cylinder walls,
 // the inside of a box, and the small marker solids.
 #include <cstdint>
 #include <functional>
 #include <utility>
 
-#include "demo/mesh_builder.h"
+#include "authoring/mesh_builder.h"
 
-namespace demo {
+namespace authoring {
 
 inline constexpr float kPi = 3.14159265358979f;
 
@@ -55,4 +55,4 @@ void AddOctahedron(MeshBuilder& builder, std::uint32_t material, Vec3 centre, fl
 // A box from lo to hi with its faces outwards.
 void AddBox(MeshBuilder& builder, std::uint32_t material, Vec3 lo, Vec3 hi);
 
-}  // namespace demo
+}  // namespace authoring

@@ -3,7 +3,7 @@
 // the scene buttons and the gloss laid over faces during lively motions.
 #include "platform/gfx/image.h"
 
-namespace demo {
+namespace authoring {
 
 // sys/mozaik.dds, drawn 200 x 200 on control point 0 every frame: a small glowing sparkle, the rest
 // of the square transparent.
@@ -17,4 +17,4 @@ gfx::Image ButtonArt(int digit, bool highlighted);
 // sys/multi1.dds: a sheen with twinkles, partly transparent, blended over face textures.
 gfx::Image GlossArt();
 
-}  // namespace demo
+}  // namespace authoring
