@@ -13,15 +13,13 @@ if [ -z "$browser" ]; then
   exit 77
 fi
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$0")/../support/shell_test.sh"
 "$korvel" demo "$tmp/demo" > /dev/null
 page=$tmp/demo/help.html
 cmp "$page" "$source_dir/docs/help.html"
 
 if grep -Eino "(src|href)=[\"']?(https?:)?//|url\([\"']?(https?:)?//|@import|<script|<iframe" "$page"; then
-  echo "FAIL: the page loads something from outside itself (above)"
-  exit 1
+  fail "the page loads something from outside itself (above)"
 fi
 
 args=(--headless --disable-gpu --disable-dev-shm-usage --no-first-run --user-data-dir="$tmp/profile"
@@ -29,8 +27,7 @@ args=(--headless --disable-gpu --disable-dev-shm-usage --no-first-run --user-dat
 if [ "$(id -u)" -eq 0 ]; then args=(--no-sandbox "${args[@]}"); fi
 if ! timeout 120 "$browser" "${args[@]}" > "$tmp/dom.html" 2> "$tmp/browser.log"; then
   cat "$tmp/browser.log"
-  echo "FAIL: chromium could not load the page"
-  exit 1
+  fail "chromium could not load the page"
 fi
 
 failed=0

@@ -2,16 +2,9 @@
 # The Debian package builds, lists what a user expects, and runs from an unpacked tree: korvel writes
 # the demo and renders every demo scene, and the desktop launcher starts the viewer.
 # Usage: package_test.sh BUILD_DIR CPACK
-set -euo pipefail
+source "$(dirname "$0")/../support/shell_test.sh"
 build_dir=$1
 cpack=$2
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 "$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$tmp/out" > "$tmp/cpack.log" 2>&1 ||
   { cat "$tmp/cpack.log"; fail "cpack could not build the package"; }

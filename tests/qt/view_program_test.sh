@@ -3,16 +3,10 @@
 # and exit code 2 without a window, a start folder without scenes explains itself on stderr, and the
 # manual pages are made from the programs' help texts.
 # Usage: view_program_test.sh KORVEL_VIEW KORVEL MAN_PAGE_DIR
-set -euo pipefail
+source "$(dirname "$0")/../support/shell_test.sh"
 view=$1
 korvel=$2
 man_dir=$3
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 # No display at all: these must answer before any window is made.
 no_window() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$@"; }

@@ -2,15 +2,9 @@
 # scripts/check-deps.sh passes on this build with install-deps.sh's list, and fails naming the package
 # when the list lacks one whose header the build read or whose program a test starts.
 # Usage: check_deps_test.sh SOURCE_DIR BUILD_DIR
-set -euo pipefail
+source "$(dirname "$0")/../support/shell_test.sh"
 src=$1
 build=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 bash "$src/scripts/check-deps.sh" "$build" > "$tmp/out" 2>&1 || { cat "$tmp/out"; fail "the full list does not pass"; }
 

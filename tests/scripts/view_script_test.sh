@@ -1,14 +1,8 @@
 #!/usr/bin/env bash
 # scripts/view.sh installs and builds only what the viewer needs; scripts/test.sh keeps everything.
 # Usage: view_script_test.sh SOURCE_DIR
-set -euo pipefail
+source "$(dirname "$0")/../support/shell_test.sh"
 src=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 bash "$src/scripts/install-deps.sh" --list-view | sort > "$tmp/view"
 bash "$src/scripts/install-deps.sh" --list | sort > "$tmp/all"
