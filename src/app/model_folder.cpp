@@ -9,7 +9,7 @@
 #include "import/scene_import.h"
 #endif
 #include "platform/os/file.h"
-#include "platform/os/path.h"
+#include "platform/os/file_extension.h"
 #include "platform/os/read_inside.h"
 #include "platform/os/safe_write.h"
 #include "platform/ui/format.h"
@@ -26,10 +26,6 @@ std::uint64_t ContentHash(const std::string& bytes) {
     hash *= 0x100000001b3ull;
   }
   return hash;
-}
-
-bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && os::EqualsIgnoringAsciiCase(text.substr(text.size() - end.size()), end);
 }
 
 // One place calls the importer; korvel import and this make the same scene from the same model.
@@ -52,7 +48,8 @@ std::string ImportModel(const std::string& model, const std::string& root) {
 }  // namespace
 
 bool IsModelFileName(const std::string& path) {
-  return EndsWithIgnoringCase(path, ".glb") || EndsWithIgnoringCase(path, ".gltf") || EndsWithIgnoringCase(path, ".x");
+  return os::HasExtensionIgnoringCase(path, ".glb") || os::HasExtensionIgnoringCase(path, ".gltf") ||
+         os::HasExtensionIgnoringCase(path, ".x");
 }
 
 ModelFolder PrepareModelFolder(const std::string& model, const std::string& cache_dir) {

@@ -5,6 +5,7 @@
 
 #include "authoring/bmp_writer.h"
 #include "formats/texture/dds_writer.h"
+#include "platform/os/file_extension.h"
 #include "platform/os/safe_write.h"
 #include "platform/ui/convert.h"
 
@@ -38,8 +39,7 @@ std::string TextNumber(float value) {
 }
 
 std::string TextureFileBytes(const std::string& name, const gfx::Image& image) {
-  const bool bmp = name.size() >= 4 && name.compare(name.size() - 4, 4, ".bmp") == 0;
-  return bmp ? EncodeBmp24(image) : gfx::EncodeDds(image);
+  return os::HasExtensionIgnoringCase(name, ".bmp") ? EncodeBmp24(image) : gfx::EncodeDds(image);
 }
 
 bool WriteTextureFile(const std::string& root, const std::string& path, const gfx::Image& image, std::string* error) {

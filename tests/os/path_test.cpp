@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/os/file_extension.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,6 +28,20 @@ TEST(OsPath, NativePathConvertsAndCollapsesSeparators) {
       {".\\..\\x", "./../x"},
   };
   for (const Case& c : cases) EXPECT_EQ(os::NativePath(c.in), c.out) << "input: " << c.in;
+}
+
+// Names typed by people end in any case; a name as long as the extension is the extension alone.
+TEST(OsPath, ExtensionsAreMatchedIgnoringCaseAtTheNamesEnd) {
+  struct Case {
+    const char* name;
+    const char* extension;
+    bool has;
+  };
+  const Case cases[] = {
+      {"Model.GLB", ".glb", true}, {"dir.x/shot.Png", ".png", true}, {".x", ".x", true},
+      {"shot.png.txt", ".png", false}, {"x", ".x", false}, {"", ".png", false}, {"face.bmpx", ".bmp", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(os::HasExtensionIgnoringCase(c.name, c.extension), c.has) << c.name;
 }
 
 TEST(OsPath, ResolvePathMatchesComponentsIgnoringCase) {

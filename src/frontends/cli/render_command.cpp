@@ -1,12 +1,12 @@
 #include "frontends/cli/render_command.h"
 
-#include <filesystem>
 #include <ostream>
 
 #include "frontends/cli/root_directory.h"
 #include "platform/gfx/driver/driver.h"
 #include "platform/gfx/reference/reference_device.h"
 #include "platform/os/file.h"
+#include "platform/os/file_extension.h"
 #include "platform/os/path.h"
 #include "platform/os/thread_pool.h"
 #include "platform/ui/convert.h"
@@ -27,10 +27,6 @@ struct RenderOptions {
   unsigned Threads = 0;  // 0: os::DefaultThreadCount()
   os::LastLink Link = os::LastLink::kRefuse;  // --force: write through a link
 };
-
-bool HasPngExtension(const std::string& path) {
-  return os::EqualsIgnoringAsciiCase(std::filesystem::path(path).extension().string(), ".png");
-}
 
 bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, std::ostream& err) {
   for (size_t i = 1; i < args.size(); ++i) {
@@ -77,7 +73,7 @@ bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options, 
     err << "korvel render: --device expects reference or opengl\n";
     return false;
   }
-  if (!options.Out.empty() && !HasPngExtension(options.Out)) {
+  if (!options.Out.empty() && !os::HasExtensionIgnoringCase(options.Out, ".png")) {
     err << "korvel render: --out writes PNG pictures only; give a name ending in .png\n";
     return false;
   }

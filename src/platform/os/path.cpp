@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/os/codepage.h"
+#include "platform/os/file_extension.h"
 
 namespace fs = std::filesystem;
 
@@ -122,6 +123,10 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
+}
+
+bool HasExtensionIgnoringCase(std::string_view name, std::string_view extension) {
+  return name.size() >= extension.size() && EqualsIgnoringAsciiCase(name.substr(name.size() - extension.size()), extension);
 }
 
 std::string NativePath(std::string_view path) {
