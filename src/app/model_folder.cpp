@@ -53,10 +53,7 @@ bool IsModelFileName(const std::string& path) {
 }
 
 ModelFolder PrepareModelFolder(const std::string& model, const std::string& cache_dir) {
-  // The model is the user's own choice, wherever it lies (what it names is confined by the importer),
-  // and the cache folder is the program's own: neither is a stranger's scene.
-  const os::ReadRootScope unconfined("");
-  const auto bytes = os::ReadWholeFile(model);
+  const auto bytes = os::ReadUserFile(model, os::kMaxReadBytes);
   if (!bytes) return {"", "cannot read the model " + model};
   if (cache_dir.empty()) return {"", "no cache folder to make a scene of " + model + " in (HOME is not set)"};
   const std::string models = cache_dir + "/korvel-view/models";

@@ -30,9 +30,7 @@ std::string RecentFoldersFile() {
 std::vector<std::string> ReadRecentFolders(const std::string& file) {
   std::vector<std::string> folders;
   if (file.empty()) return folders;
-  // The list is the user's own file, not a part of the scene folder the viewer runs in.
-  const os::ReadRootScope unconfined("");
-  const auto text = os::ReadWholeFile(file, kMaxFileBytes);
+  const auto text = os::ReadUserFile(file, kMaxFileBytes);
   if (!text) return folders;
   std::size_t start = 0;
   while (start < text->size() && folders.size() < kRecentFolders) {

@@ -20,6 +20,7 @@
 #include "import/json_nesting.h"
 #include "platform/os/base64.h"
 #include "platform/os/file.h"
+#include "platform/os/read_inside.h"
 
 namespace gltf {
 
@@ -530,7 +531,7 @@ std::string FirstLine(const std::string& text) {
 }  // namespace
 
 std::variant<ImportedModel, std::string> ReadModel(const std::string& path, const ReadOptions& options) {
-  const auto bytes = os::ReadWholeFile(path, kMaxModelBytes);
+  const auto bytes = os::ReadUserFile(path, kMaxModelBytes);
   if (!bytes) return path + ": cannot be read, or is larger than " + std::to_string(kMaxModelBytes >> 20) + " MB";
   const bool binary = bytes->rfind("glTF", 0) == 0;
   if (JsonNestingDepth(binary ? GlbJsonChunk(*bytes) : std::string_view(*bytes), kMaxJsonDepth) > kMaxJsonDepth)

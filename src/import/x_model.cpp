@@ -9,6 +9,7 @@
 #include "formats/xfile/xfile.h"
 #include "platform/os/file.h"
 #include "platform/os/path.h"
+#include "platform/os/read_inside.h"
 
 namespace gltf {
 
@@ -57,11 +58,10 @@ bool LooksLikeXFile(const std::string& path) {
 }
 
 std::variant<ImportedModel, std::string> ReadXModel(const std::string& path) {
-  xfile::XFileResult read = xfile::LoadXFile(path);
-  if (const auto* error = std::get_if<xfile::XFileError>(&read)) {
-    const std::string why = error->Message;
-    return why.find(path) == std::string::npos ? path + ": " + why : why;
-  }
+  const auto bytes = os::ReadUserFile(path, os::kMaxReadBytes);
+  if (!bytes) return path + ": cannot be read";
+  xfile::XFileResult read = xfile::ReadXFile(*bytes);
+  if (const auto* error = std::get_if<xfile::XFileError>(&read)) return path + ": " + error->Message;
   ImportedModel model;
   model.Mesh = std::move(std::get<xfile::XMesh>(read));
   if (model.Mesh.Indices.empty()) return path + ": the model holds no triangles";
@@ -86,9 +86,14 @@ std::variant<ImportedModel, std::string> ReadXModel(const std::string& path) {
     }
     auto slot = found.find(resolved);
     if (slot == found.end()) {
-      auto bytes = os::ReadWholeFile(resolved);
-      if (!bytes) return path + ": texture " + name + " cannot be read";
-      model.Images.push_back({std::move(*bytes), PlainExtension(name)});
+      // A name the model holds: read only inside the model's folder, wherever a link leads.
+      os::InsideRead image = os::ReadFileInside(folder.empty() ? "." : folder, resolved, os::kMaxReadBytes);
+      if (image.Refusal == os::InsideRefusal::kOutside) {
+        model.Notes.push_back("texture " + name + " lies outside the model's folder; its material shows no texture");
+        continue;
+      }
+      if (!image.Bytes) return path + ": texture " + name + " cannot be read";
+      model.Images.push_back({std::move(*image.Bytes), PlainExtension(name)});
       slot = found.emplace(resolved, static_cast<int>(model.Images.size()) - 1).first;
     }
     model.MaterialImage.back() = slot->second;

@@ -4,7 +4,10 @@
 
 #include "app/Unit1.h"
 #include "app/model_folder.h"
+#include "formats/xfile/xfile_writer.h"
+#include "mesh/mesh_fixture.h"
 #include "session/headless.h"
+#include "platform/os/file.h"
 #include "platform/os/path.h"
 #include "support/env_scope.h"
 #include "support/gltf_files.h"
@@ -59,6 +62,32 @@ TEST_F(ModelFolderTest, AModelOpensAsAStartFolderOfItsOwnKeyedByItsContents) {
   ASSERT_TRUE(session.OpenFolder(models / "again.glb").Opened);
   EXPECT_EQ(fs::canonical(os::GetCurrentDir()), folder);
   EXPECT_EQ(fs::last_write_time(folder / "dir10/model.x"), written);
+}
+
+// The viewer's reads stay in its start folder, yet the model the user opens lies elsewhere and its
+// textures are read beside it; a texture that is a link out of the model's folder is left out.
+TEST_F(ModelFolderTest, AnXModelOutsideTheStartFolderBringsTheTexturesBesideIt) {
+  xfile::XMesh mesh = test::FanMesh(6, 4);
+  mesh.Materials[0].TextureFileName = "skin.png";
+  mesh.Materials.push_back(xfile::XMaterial{});
+  mesh.Materials[1].TextureFileName = "link.png";
+  mesh.FaceMaterials[3] = 1;
+  models.Write("art/model.x", xfile::WriteTextXFile(mesh));
+  models.Write("art/skin.png", "skin bytes");
+  start.Write("secret.png", "not the model's");
+  fs::create_symlink(start / "secret.png", models / "art/link.png");
+  session::HeadlessSession session;
+  session.Start();
+  const auto opened = session.OpenFolder(models / "art/model.x");
+  ASSERT_TRUE(opened.Opened) << opened.Reason;
+  const fs::path folder = os::GetCurrentDir();
+  EXPECT_EQ(os::ReadWholeFile((folder / "dir10/tex0.png").string()).value_or("missing"), "skin bytes");
+  const auto read = xfile::LoadXFile((folder / "dir10/model.x").string());
+  ASSERT_TRUE(std::holds_alternative<xfile::XMesh>(read));
+  const auto& materials = std::get<xfile::XMesh>(read).Materials;
+  ASSERT_EQ(materials.size(), 2u);
+  EXPECT_EQ(materials[0].TextureFileName, "dir10\\tex0.png");
+  EXPECT_EQ(materials[1].TextureFileName, "");
 }
 
 TEST_F(ModelFolderTest, AFileThatIsNoModelLeavesTheViewerAsItWas) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/os/file.h"
 #include "platform/os/real_path.h"
 #include "platform/os/unix_fd.h"
 
@@ -104,6 +105,11 @@ ReadRootScope::ReadRootScope(std::string root) : previous_(std::move(CurrentRead
 ReadRootScope::~ReadRootScope() { CurrentReadRoot() = std::move(previous_); }
 
 const std::string& ReadRoot() { return CurrentReadRoot(); }
+
+std::optional<std::string> ReadUserFile(std::string_view path, std::uint64_t limit) {
+  const ReadRootScope unconfined("");
+  return ReadWholeFile(path, limit);
+}
 
 const char* InsideRefusalText(InsideRefusal refusal) {
   switch (refusal) {

@@ -47,6 +47,12 @@ class ReadRootScope {
   std::string previous_;
 };
 
+// A file the user named: a model opened directly or given to korvel import, the recent-folders list.
+// It is read wherever it lies, whatever folder reads are confined to at the time: the confinement is
+// for names a scene or a model holds, and those never come here. Nothing when it cannot be read or
+// holds more than limit bytes.
+std::optional<std::string> ReadUserFile(std::string_view path, std::uint64_t limit);
+
 // The root reads are confined to now (empty: none).
 const std::string& ReadRoot();
 
