@@ -48,7 +48,7 @@ class SceneChecker {
     auto model = LoadMesh("model.x");
     if (model) CheckSize(*model);
     lines_.insert(lines_.end(), background_lines.begin(), background_lines.end());
-    if (model) LoadKeyShapes(*model);
+    if (model) LoadKeyShapes(*model, tables ? ReachedKeyShapes() : std::set<int>{});
     if (tables && model) CheckMotions();
     if (std::string left_out = formats::LeftOutLine(budget_, os::DisplayPath); !left_out.empty())
       lines_.push_back(std::move(left_out));
@@ -115,29 +115,64 @@ class SceneChecker {
     if (const auto problem = ModelTooLarge(positions, {env_.LX, env_.LY, env_.LZ}, env_.Dist)) Report("model.x", *problem);
   }
 
-  // Every key shape as a scene load reads it, by number, judged by the same fit rule as the morph and
-  // charged to the same budget; only the reasons are kept, for the motions that reach them.
-  void LoadKeyShapes(const MyXOBJ& model) {
+  // The key shapes as a scene load reads them, by number, judged by the same fit rule as the morph and
+  // charged to the same budget; only the reasons are kept, for the motions that reach them. A key
+  // shape no motion reaches matters only for its share of the budget: when every pair fits at the
+  // most its file sizes allow, nothing is left out, and those are not read at all.
+  void LoadKeyShapes(const MyXOBJ& model, const std::set<int>& reached) {
+    const std::uint64_t left = budget_.Limit() - std::min(budget_.Used(), budget_.Limit());
+    const bool all_fit = MostKeyShapeCost(model.NumIndices) <= left;
     for (int number = 0; number < kMotionObjectCount; ++number) {
+      if (all_fit && reached.count(number) == 0) continue;
       MyMotionOBJ key;
       key.Clear();
       key_errors_[static_cast<std::size_t>(number)] = key.Load(folder_, number, model.NumIndices, nullptr, &budget_);
     }
   }
 
-  void CheckMotions() {
-    std::set<int> reachable;
+  // What the budget can be charged for the key-shape pairs at the most, from their file sizes alone:
+  // the model's corners from the .idt and, from the .vdt, the positions that 16-bit indices reach.
+  std::uint64_t MostKeyShapeCost(std::size_t model_corners) const {
+    std::uint64_t most = 0;
+    for (int number = 0; number < kMotionObjectCount; ++number) {
+      const auto idt = os::FileLength(Path(ui::Format("%d.idt", number)));
+      const auto vdt = os::FileLength(Path(ui::Format("%d.vdt", number)));
+      if (idt && vdt) most += std::uint64_t{model_corners} * 2 + std::min<std::uint64_t>(*vdt / 12, 65536) * 12;
+    }
+    return most;
+  }
+
+  // The motions the select table draws; the entries that name none are reported when asked.
+  std::set<int> DrawnMotions(bool report) {
+    std::set<int> drawn;
     for (int k = 0; k < kDrawnAlternatives; ++k)
       for (int p = 0; p < kSelectPoints; ++p) {
         const int m = env_.MotionSelect[static_cast<size_t>(k)][static_cast<size_t>(p)];
-        if (m < 0 || m >= kMotionCount) {
+        if (m >= 0 && m < kMotionCount) {
+          drawn.insert(m);
+        } else if (report) {
           Report("marray.txt", ui::Format("alternative %d, point %d names motion %d, outside 0 to 19", k, p, m));
-        } else {
-          reachable.insert(m);
         }
       }
+    return drawn;
+  }
+
+  // The key shapes the drawn motions play, as far as their step counts and numbers are in range.
+  std::set<int> ReachedKeyShapes() {
+    std::set<int> reached;
+    for (int m : DrawnMotions(false)) {
+      const int steps = env_.MotionSteps[static_cast<size_t>(m)];
+      for (int slot = 0; steps < kFileSlots && slot <= steps; ++slot) {
+        const int number = env_.MotionKeys[static_cast<size_t>(m)][static_cast<size_t>(slot)];
+        if (number >= 0 && number < kMotionObjectCount) reached.insert(number);
+      }
+    }
+    return reached;
+  }
+
+  void CheckMotions() {
     std::set<int> reported_keys;
-    for (int m : reachable) {
+    for (int m : DrawnMotions(true)) {
       const int steps = env_.MotionSteps[static_cast<size_t>(m)];
       if (m >= kFileMotions) Report("marray.txt", ui::Format("motion %d is not in motion.txt (its tables are all 0)", m));
       if (steps < 0 || steps >= kFileSlots) {
