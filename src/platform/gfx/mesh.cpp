@@ -140,13 +140,20 @@ std::unique_ptr<Mesh> Mesh::Create(Device& device, MeshData data, std::string* e
 
 std::vector<std::uint32_t> Mesh::GenerateAdjacency() const {
   const std::size_t corners = std::size_t{num_faces_} * 3;
-  const std::byte* raw = indices_->Data();
-  const auto from = [&](std::uint32_t corner) {
-    std::uint16_t v;
-    std::memcpy(&v, raw + std::size_t{corner} * sizeof v, sizeof v);
-    return position_reps_[v];
-  };
-  const auto to = [&](std::uint32_t corner) { return from(corner - corner % 3 + (corner % 3 + 1) % 3); };
+  // The positions each corner's edge runs from and to, as the first vertex at each (below 65536).
+  std::vector<std::uint16_t> starts(corners), ends(corners);
+  {
+    std::vector<std::uint16_t> idx(corners);
+    std::memcpy(idx.data(), indices_->Data(), corners * sizeof(std::uint16_t));
+    for (std::size_t c = 0; c < corners; ++c) starts[c] = static_cast<std::uint16_t>(position_reps_[idx[c]]);
+  }
+  for (std::size_t c = 0; c < corners; c += 3) {
+    ends[c] = starts[c + 1];
+    ends[c + 1] = starts[c + 2];
+    ends[c + 2] = starts[c];
+  }
+  const auto from = [&](std::uint32_t corner) -> std::uint32_t { return starts[corner]; };
+  const auto to = [&](std::uint32_t corner) -> std::uint32_t { return ends[corner]; };
   // The corners of every edge between two positions, grouped by the positions of their ends, in corner
   // order within each group; a degenerate edge joins nothing.
   std::vector<std::uint32_t> edges, scratch;
