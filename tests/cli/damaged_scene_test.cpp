@@ -122,9 +122,10 @@ std::string UseTheFolder(const std::string& root) {
 }
 
 // Limits a hostile folder must stay under: far above what the small demo needs, far below what the
-// attacks cost without their defences (gigabytes, minutes). Under the address sanitizer the limits
-// only show that memory and time stay bounded.
-constexpr std::uint64_t kMaxPeakBytes = (test::kUnderAddressSanitizer ? 2048ull : 1024ull) * 1024 * 1024;
+// attacks cost without their defences (gigabytes, minutes). The memory limit leaves room under 1 GB:
+// one scene's budget of 512 MB and what loading it takes on the way, never two scenes at once. Under
+// the address sanitizer the limits only show that memory and time stay bounded.
+constexpr std::uint64_t kMaxPeakBytes = (test::kUnderAddressSanitizer ? 2048ull : 768ull) * 1024 * 1024;
 constexpr double kMaxSeconds = test::kUnderAddressSanitizer ? 600 : 60;
 
 // One test for each attack, named after it, so that each can be run and timed on its own.
