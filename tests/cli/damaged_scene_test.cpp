@@ -126,7 +126,9 @@ std::string UseTheFolder(const std::string& root) {
 // one scene's budget of 512 MB and what loading it takes on the way, never two scenes at once. Under
 // the address sanitizer the limits only show that memory and time stay bounded.
 constexpr std::uint64_t kMaxPeakBytes = (test::kUnderAddressSanitizer ? 2048ull : 768ull) * 1024 * 1024;
-constexpr double kMaxSeconds = test::kUnderAddressSanitizer ? 600 : 60;
+constexpr double kMaxProcessorSeconds = test::kUnderAddressSanitizer ? 600 : 60;
+// Wall time on a machine shared with other builds and tests stretches far beyond the processor time.
+constexpr double kMaxSeconds = 5 * kMaxProcessorSeconds;
 
 // One test for each attack, named after it, so that each can be run and timed on its own.
 class HostileFolderAttacks : public ::testing::TestWithParam<std::size_t> {};
@@ -157,6 +159,7 @@ TEST_P(HostileFolderAttacks, NothingOutsideChangesAndMemoryAndTimeStayBounded) {
   std::fflush(stdout);
   EXPECT_TRUE(run.Finished) << run.Output;
   EXPECT_LT(run.PeakBytes, kMaxPeakBytes);
+  EXPECT_LT(run.CpuSeconds, kMaxProcessorSeconds);
   EXPECT_LT(run.Seconds, kMaxSeconds);
   EXPECT_EQ(Snapshot(outside), outside_before);
   std::vector<std::string> beside;
