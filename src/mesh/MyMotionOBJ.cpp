@@ -14,9 +14,7 @@ namespace {
 constexpr std::size_t kIndexBytes = 2, kPositionBytes = 12;
 
 std::uint32_t IndexLimitOf(const std::vector<std::uint16_t>& indices) {
-  std::uint32_t limit = 0;
-  for (std::uint16_t v : indices) limit = std::max<std::uint32_t>(limit, v + 1u);
-  return limit;
+  return indices.empty() ? 0 : *std::max_element(indices.begin(), indices.end()) + 1u;
 }
 
 // The reason a pair that the fit rule refused gives: corners against the model's, or the highest vertex
@@ -36,13 +34,15 @@ MyMotionOBJ& MyMotionOBJ::Clear() {
 
 namespace {
 
+// Reads the first count bytes of a file into memory the loader holds; false when they cannot be read.
+using ReadStart = std::function<bool(std::size_t count, char* into)>;
+
 // A key-shape pair as the loader reads it: the two files' names (for errors) and lengths, and the
-// first bytes of either on demand (nothing when they cannot be read), so that only what the morph can
-// use is ever read.
+// first bytes of either on demand, so that only what the morph can use is ever read.
 struct KeyShapePair {
   std::string Idt, Vdt;
   std::uint64_t IdtLength = 0, VdtLength = 0;
-  std::function<std::optional<std::string>(std::uint64_t)> ReadIdt, ReadVdt;
+  ReadStart ReadIdt, ReadVdt;
 };
 
 std::optional<KeyShapeError> LoadPair(MyMotionOBJ& key, const KeyShapePair& pair, std::size_t model_corners,
@@ -71,34 +71,31 @@ std::optional<KeyShapeError> LoadPair(MyMotionOBJ& key, const KeyShapePair& pair
     return Misfit(fit, pair.Idt, corners, model_corners, 1, positions);
 
   if (!charge(std::uint64_t{model_corners} * kIndexBytes)) return KeyShapeError{KeyShapeProblem::OverBudget, pair.Idt};
-  const auto idt_bytes = pair.ReadIdt(std::uint64_t{model_corners} * kIndexBytes);
-  if (!idt_bytes) {
+  std::vector<std::uint16_t> indices(model_corners);
+  if (!pair.ReadIdt(indices.size() * kIndexBytes, reinterpret_cast<char*>(indices.data()))) {
     key.Clear();
     return KeyShapeError{KeyShapeProblem::Unreadable, pair.Idt};
   }
-  std::vector<std::uint16_t> indices(model_corners);
-  if (!indices.empty()) std::memcpy(indices.data(), idt_bytes->data(), indices.size() * kIndexBytes);
   const std::uint32_t limit = IndexLimitOf(indices);
   if (const KeyShapeFit fit = JudgeKeyShapeFit(indices.size(), limit, positions, model_corners); fit != KeyShapeFit::Fits)
     return Misfit(fit, pair.Idt, corners, model_corners, limit, positions);
 
   if (!charge(std::uint64_t{limit} * kPositionBytes)) return KeyShapeError{KeyShapeProblem::OverBudget, pair.Idt};
-  const auto vdt_bytes = pair.ReadVdt(std::uint64_t{limit} * kPositionBytes);
-  if (!vdt_bytes) {
+  std::vector<float> coordinates(std::size_t{limit} * 3);
+  if (!pair.ReadVdt(coordinates.size() * sizeof(float), reinterpret_cast<char*>(coordinates.data()))) {
     key.Clear();
     return KeyShapeError{KeyShapeProblem::Unreadable, pair.Vdt};
   }
-  std::vector<float> coordinates(std::size_t{limit} * 3);
-  if (!coordinates.empty()) std::memcpy(coordinates.data(), vdt_bytes->data(), coordinates.size() * sizeof(float));
-  key.Fill(std::move(indices), std::move(coordinates));
+  key.Fill(std::move(indices), std::move(coordinates), limit);
   return std::nullopt;
 }
 
-// The first count bytes, or nothing when there are fewer.
-std::function<std::optional<std::string>(std::uint64_t)> StartOf(std::string_view bytes) {
-  return [bytes](std::uint64_t count) -> std::optional<std::string> {
-    if (count > bytes.size()) return std::nullopt;
-    return std::string(bytes.substr(0, static_cast<std::size_t>(count)));
+// The first count bytes; false when there are fewer.
+ReadStart StartOf(std::string_view bytes) {
+  return [bytes](std::size_t count, char* into) {
+    if (count > bytes.size()) return false;
+    if (count > 0) std::memcpy(into, bytes.data(), count);
+    return true;
   };
 }
 
@@ -114,8 +111,8 @@ std::optional<KeyShapeError> MyMotionOBJ::Load(const SceneFolder& folder, int i,
   const auto vdt_length = os::FileLength(vdt);
   if (!idt_length) return KeyShapeError{KeyShapeProblem::Unreadable, idt};
   if (!vdt_length) return KeyShapeError{KeyShapeProblem::Unreadable, vdt};
-  const auto start_of = [](const std::string& path) {
-    return [path](std::uint64_t count) { return os::ReadFileStart(path, count); };
+  const auto start_of = [](const std::string& path) -> ReadStart {
+    return [path](std::size_t count, char* into) { return os::ReadFileStartInto(path, into, count); };
   };
   return LoadPair(*this, {idt, vdt, *idt_length, *vdt_length, start_of(idt), start_of(vdt)}, model_corners, vdt_path,
                   budget);
@@ -133,9 +130,14 @@ bool MyMotionOBJ::Fits(std::size_t model_corners) const {
 }
 
 void MyMotionOBJ::Fill(std::vector<std::uint16_t> indices, std::vector<float> positions) {
+  const std::uint32_t limit = IndexLimitOf(indices);
+  Fill(std::move(indices), std::move(positions), limit);
+}
+
+void MyMotionOBJ::Fill(std::vector<std::uint16_t> indices, std::vector<float> positions, std::uint32_t index_limit) {
   Indices = std::move(indices);
   Positions = std::move(positions);
-  IndexLimit = IndexLimitOf(Indices);
+  IndexLimit = index_limit;
   Loaded = true;
 }
 

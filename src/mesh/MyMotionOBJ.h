@@ -23,6 +23,8 @@ class MyMotionOBJ {
 
   // Takes the arrays and marks the record loaded.
   void Fill(std::vector<std::uint16_t> indices, std::vector<float> positions);
+  // The same when the largest index plus one is known already (a large key shape is not scanned twice).
+  void Fill(std::vector<std::uint16_t> indices, std::vector<float> positions, std::uint32_t index_limit);
 
   // Marks the record empty.
   MyMotionOBJ& Clear();

@@ -99,7 +99,7 @@ bool MyXOBJ::Load(gfx::Device& device, const std::string& path, unsigned flags, 
   TextureWarnings = std::move(texture_warnings);
   FaceMark = marks;
   NumMaterials = static_cast<std::uint32_t>(Materials.size());
-  Adjacency = Mesh->GenerateAdjacency();
+  Adjacency = Mesh->TakeAdjacency();
   VertexBuffer = Mesh->Vertices();
   IndexBuffer = Mesh->Indices();
   VertexBufferSize = VertexBuffer->Size();

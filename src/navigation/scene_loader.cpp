@@ -10,15 +10,17 @@
 
 namespace {
 
-// Frees the mesh, then makes a fresh one and loads the file into it: never two meshes at once.
-// Without a device (its set-up failed) the new mesh stays empty.
-void ReplaceMesh(std::unique_ptr<MyXOBJ>& mesh, gfx::Device* device, const std::string& path,
-                 formats::MemoryBudget& budget) {
+// Frees the mesh: the object is replaced by an empty one.
+void FreeMesh(std::unique_ptr<MyXOBJ>& mesh) {
   mesh->Free();
   mesh.reset();
   mesh = std::make_unique<MyXOBJ>();
   mesh->Init();
-  if (device != nullptr) mesh->Load(*device, path, kMeshLoadFlags, &budget);
+}
+
+// Loads the file into the empty mesh; without a device (its set-up failed) the mesh stays empty.
+void LoadMesh(MyXOBJ& mesh, gfx::Device* device, const std::string& path, formats::MemoryBudget& budget) {
+  if (device != nullptr) mesh.Load(*device, path, kMeshLoadFlags, &budget);
 }
 
 }  // namespace
@@ -56,9 +58,15 @@ bool LoadScene(ViewerContext& context, int scene_id) {
   }
   // Everything the scene holds comes out of one budget, charged in load order: the background and its
   // textures, the model and its textures, the key shapes by number.
+  // The old scene is let go of entirely before the new one is read, so that the two never hold memory
+  // together: both meshes, and the device's copy of the last frame (kept to present an unchanged
+  // picture again, it holds that frame's textures and buffers; a reset drops it).
+  FreeMesh(s.BackgroundMesh);
+  FreeMesh(s.ModelMesh);
+  if (gfx::Device* device = s.GetDevice()) device->Reset(*s.GetPresentParams());
   formats::MemoryBudget budget;
-  ReplaceMesh(s.BackgroundMesh, s.GetDevice(), folder.Path("bg.x"), budget);
-  ReplaceMesh(s.ModelMesh, s.GetDevice(), folder.Path("model.x"), budget);
+  LoadMesh(*s.BackgroundMesh, s.GetDevice(), folder.Path("bg.x"), budget);
+  LoadMesh(*s.ModelMesh, s.GetDevice(), folder.Path("model.x"), budget);
   // The key shapes after the model: their sizes are judged against its corners before anything is
   // read, so a pair that cannot fit costs no memory.
   const std::size_t model_corners = s.ModelMesh->Loaded ? s.ModelMesh->NumIndices : 0;

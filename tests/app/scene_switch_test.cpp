@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "session/headless.h"
 #include "support/scene_files.h"
+#include "support/small_demo.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,6 +41,27 @@ TEST_F(SceneSwitch, AFailedReadOfTheMotionFilesKeepsSceneAndStatusAndHaltsTheMor
   session.KeyUp(ui::key::F(1), 0);
   EXPECT_FALSE(State().MorphHalted);
   EXPECT_EQ(SceneStatus(), "Scene:10");
+}
+
+TEST_F(SceneSwitch, NothingOfTheOldSceneIsHeldOnceTheNewOneIsLoaded) {
+  // After a drawn frame the device keeps what it drew, to present an unchanged picture again: a scene
+  // switch lets go of that too, so that two scenes never take memory together.
+  test::CopySmallDemo(root.Path());
+  session.Start();
+  session.Idle(1);
+  std::vector<std::weak_ptr<gfx::Texture>> textures;
+  std::vector<std::weak_ptr<gfx::VertexBuffer>> vertices;
+  for (const MyXOBJ* mesh : {State().BackgroundMesh.get(), State().ModelMesh.get()}) {
+    ASSERT_TRUE(mesh->Loaded);
+    vertices.push_back(mesh->VertexBuffer);
+    for (const auto& texture : mesh->Textures)
+      if (texture) textures.push_back(texture);
+  }
+  ASSERT_FALSE(textures.empty());
+  session.KeyUp(ui::key::F(2), 0);
+  ASSERT_EQ(SceneStatus(), "Scene:20");
+  for (const auto& texture : textures) EXPECT_TRUE(texture.expired());
+  for (const auto& buffer : vertices) EXPECT_TRUE(buffer.expired());
 }
 
 TEST_F(SceneSwitch, TheNextMotionComesFromTheGrabbedPointsColumn) {

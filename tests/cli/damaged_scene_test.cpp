@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +18,7 @@
 #include "support/child_process.h"
 #include "support/damaged_scenes.h"
 #include "support/hostile_folders.h"
+#include "support/sanitizer.h"
 #include "support/small_demo.h"
 #include "support/temp_dir.h"
 #include "support/viewer_tour.h"
@@ -119,51 +122,59 @@ std::string UseTheFolder(const std::string& root) {
 }
 
 // Limits a hostile folder must stay under: far above what the small demo needs, far below what the
-// attacks cost without their defences (gigabytes, minutes). Under the address sanitizer every block
-// carries its shadow and freed blocks wait in a quarantine, and everything runs many times slower:
-// there the limits only show that memory and time stay bounded.
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVEL_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVEL_TEST_ASAN 1
-#endif
-#endif
-#ifdef KORVEL_TEST_ASAN
-constexpr std::uint64_t kMaxPeakBytes = 2048ull * 1024 * 1024;
-constexpr double kMaxSeconds = 600;
-#else
-constexpr std::uint64_t kMaxPeakBytes = 1024ull * 1024 * 1024;
-constexpr double kMaxSeconds = 60;
-#endif
+// attacks cost without their defences (gigabytes, minutes). The memory limit leaves room under 1 GB:
+// one scene's budget of 512 MB and what loading it takes on the way, never two scenes at once. Under
+// the address sanitizer the limits only show that memory and time stay bounded.
+constexpr std::uint64_t kMaxPeakBytes = (test::kUnderAddressSanitizer ? 2048ull : 768ull) * 1024 * 1024;
+constexpr double kMaxProcessorSeconds = test::kUnderAddressSanitizer ? 600 : 60;
+// Wall time on a machine shared with other builds and tests stretches far beyond the processor time.
+constexpr double kMaxSeconds = 5 * kMaxProcessorSeconds;
 
-TEST(HostileFolders, NothingOutsideChangesAndMemoryAndTimeStayBounded) {
-  for (const test::HostileFolder& attack : test::HostileFolders()) {
-    SCOPED_TRACE(attack.Name);
-    test::TempDir base;
-    const std::string root = base / "downloaded", outside = base / "home";
-    std::filesystem::create_directories(root);
-    test::CopySmallDemo(root);
-    test::WriteOwnFiles(outside);
-    attack.Plant(root, outside);
-    const auto outside_before = Snapshot(outside);
+// One test for each attack, named after it, so that each can be run and timed on its own.
+class HostileFolderAttacks : public ::testing::TestWithParam<std::size_t> {};
 
-    const test::ChildRun run = test::RunInChild([&] { return UseTheFolder(root); });
-    EXPECT_TRUE(run.Finished) << run.Output;
-    EXPECT_LT(run.PeakBytes, kMaxPeakBytes);
-    EXPECT_LT(run.Seconds, kMaxSeconds);
-    EXPECT_EQ(Snapshot(outside), outside_before);
-    std::vector<std::string> beside;
-    for (const auto& entry : std::filesystem::directory_iterator(base.Path())) beside.push_back(entry.path().filename().string());
-    std::sort(beside.begin(), beside.end());
-    EXPECT_EQ(beside, (std::vector<std::string>{"downloaded", "home"}));
-    // Nothing read through a link out of the folder is ever quoted.
-    EXPECT_EQ(run.Output.find("alias ll="), std::string::npos) << run.Output;
-    if (!attack.ExpectedError.empty()) {
-      EXPECT_NE(run.Output.find(attack.ExpectedError), std::string::npos) << run.Output;
-    }
+std::string AttackName(const ::testing::TestParamInfo<std::size_t>& info) {
+  const std::vector<test::HostileFolder> attacks = test::HostileFolders();
+  std::string name;
+  for (const char c : attacks[info.param].Name)
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0) name += c;
+    else if (c == ' ' && !name.empty() && name.back() != '_') name += '_';
+  return name;
+}
+
+TEST_P(HostileFolderAttacks, NothingOutsideChangesAndMemoryAndTimeStayBounded) {
+  const test::HostileFolder attack = test::HostileFolders()[GetParam()];
+  test::TempDir base;
+  const std::string root = base / "downloaded", outside = base / "home";
+  std::filesystem::create_directories(root);
+  test::CopySmallDemo(root);
+  test::WriteOwnFiles(outside);
+  attack.Plant(root, outside);
+  const auto outside_before = Snapshot(outside);
+
+  const test::ChildRun run = test::RunInChild([&] { return UseTheFolder(root); });
+  // What each attack cost, for the table of attacks (the processor time tells on a busy machine).
+  std::printf("attack: %-92s %5.0f MB %6.2f s, %6.2f s of processor time\n", attack.Name.c_str(),
+              static_cast<double>(run.PeakBytes) / (1024.0 * 1024.0), run.Seconds, run.CpuSeconds);
+  std::fflush(stdout);
+  EXPECT_TRUE(run.Finished) << run.Output;
+  EXPECT_LT(run.PeakBytes, kMaxPeakBytes);
+  EXPECT_LT(run.CpuSeconds, kMaxProcessorSeconds);
+  EXPECT_LT(run.Seconds, kMaxSeconds);
+  EXPECT_EQ(Snapshot(outside), outside_before);
+  std::vector<std::string> beside;
+  for (const auto& entry : std::filesystem::directory_iterator(base.Path())) beside.push_back(entry.path().filename().string());
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"downloaded", "home"}));
+  // Nothing read through a link out of the folder is ever quoted.
+  EXPECT_EQ(run.Output.find("alias ll="), std::string::npos) << run.Output;
+  if (!attack.ExpectedError.empty()) {
+    EXPECT_NE(run.Output.find(attack.ExpectedError), std::string::npos) << run.Output;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileFolders, HostileFolderAttacks, ::testing::Range<std::size_t>(0, test::HostileFolders().size()),
+                         AttackName);
 
 TEST(HostileFolders, KorvelDemoWritesNothingThroughAPlantedLink) {
   test::TempDir base;

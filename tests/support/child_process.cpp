@@ -82,6 +82,8 @@ ChildRun RunInChild(const std::function<std::string()>& body) {
   while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  run.CpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   const std::uint64_t peak = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
   run.PeakBytes = peak > shared ? peak - shared : 0;
   run.Finished = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !output.empty() && output[0] == '+';

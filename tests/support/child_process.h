@@ -12,6 +12,7 @@ struct ChildRun {
   std::string Output;              // what the body returned
   std::uint64_t PeakBytes = 0;     // the child's peak resident memory, less what it shared at its start
   double Seconds = 0;              // wall time from the fork to the end
+  double CpuSeconds = 0;           // the child's own processor time (user and system, every thread)
 };
 
 // Runs body in a forked child and waits for it.

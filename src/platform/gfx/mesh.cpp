@@ -41,6 +41,24 @@ PositionKey KeyOf(const Vec3& p) {
   return {bits(p.x), bits(p.y), bits(p.z)};
 }
 
+// Keys below this are sorted by counting; its table costs little next to the items it sorts.
+constexpr std::uint32_t kMaxCountedKey = 65536;
+
+// Sorts items by key (below limit) in linear time, keeping their order among equal keys; gives where
+// each key's items begin, and one past the last.
+template <class Key>
+std::vector<std::uint32_t> StableSortByKey(std::vector<std::uint32_t>& items, std::vector<std::uint32_t>& scratch,
+                                           Key key, std::uint32_t limit) {
+  std::vector<std::uint32_t> first(std::size_t{limit} + 1, 0);
+  for (const std::uint32_t item : items) ++first[key(item) + 1];
+  for (std::size_t k = 0; k < limit; ++k) first[k + 1] += first[k];
+  std::vector<std::uint32_t> at(first.begin(), first.end() - 1);
+  scratch.resize(items.size());
+  for (const std::uint32_t item : items) scratch[at[key(item)]++] = item;
+  items.swap(scratch);
+  return first;
+}
+
 std::uint32_t Find(std::vector<std::uint32_t>& parent, std::uint32_t v) {
   while (parent[v] != v) {
     parent[v] = parent[parent[v]];
@@ -54,7 +72,14 @@ std::uint32_t Find(std::vector<std::uint32_t>& parent, std::uint32_t v) {
 std::vector<std::uint32_t> FaceOrderByMaterial(const std::vector<std::uint32_t>& face_materials) {
   std::vector<std::uint32_t> order(face_materials.size());
   std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return face_materials[a] < face_materials[b]; });
+  if (std::is_sorted(face_materials.begin(), face_materials.end())) return order;
+  const std::uint32_t top = *std::max_element(face_materials.begin(), face_materials.end());
+  if (top >= kMaxCountedKey) {
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return face_materials[a] < face_materials[b]; });
+    return order;
+  }
+  std::vector<std::uint32_t> scratch;
+  StableSortByKey(order, scratch, [&](std::uint32_t f) { return face_materials[f]; }, top + 1);
   return order;
 }
 
@@ -106,38 +131,83 @@ std::unique_ptr<Mesh> Mesh::Create(Device& device, MeshData data, std::string* e
   mesh->vertices_->Unlock();
   std::memcpy(mesh->indices_->Lock(0, 0), sorted.data(), index_count * sizeof(std::uint16_t));
   mesh->indices_->Unlock();
-  if (!data.HasNormals) mesh->ComputeNormals(mesh->GenerateAdjacency());
+  if (!data.HasNormals) {
+    mesh->adjacency_ = mesh->GenerateAdjacency();
+    mesh->ComputeNormals(mesh->adjacency_);
+  }
   return mesh;
 }
 
 std::vector<std::uint32_t> Mesh::GenerateAdjacency() const {
-  const std::byte* raw = indices_->Data();
-  std::vector<std::uint16_t> idx(std::size_t{num_faces_} * 3);
-  std::memcpy(idx.data(), raw, idx.size() * sizeof(std::uint16_t));
-  auto rep = [&](std::uint32_t corner) { return position_reps_[idx[corner]]; };
-  // Directed edges by the positions of their ends; a neighbour runs the same edge the other way.
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> edges;
-  edges.reserve(idx.size());
-  auto key = [](std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; };
-  for (std::uint32_t c = 0; c < idx.size(); ++c) {
-    const std::uint32_t next = c - c % 3 + (c % 3 + 1) % 3;
-    edges[key(rep(c), rep(next))].push_back(c);
+  const std::size_t corners = std::size_t{num_faces_} * 3;
+  // The positions each corner's edge runs from and to, as the first vertex at each (below 65536).
+  std::vector<std::uint16_t> starts(corners), ends(corners);
+  {
+    std::vector<std::uint16_t> idx(corners);
+    std::memcpy(idx.data(), indices_->Data(), corners * sizeof(std::uint16_t));
+    for (std::size_t c = 0; c < corners; ++c) starts[c] = static_cast<std::uint16_t>(position_reps_[idx[c]]);
   }
-  std::vector<std::uint32_t> adjacency(idx.size(), kNone);
-  for (std::uint32_t c = 0; c < idx.size(); ++c) {
-    if (adjacency[c] != kNone) continue;
-    const std::uint32_t next = c - c % 3 + (c % 3 + 1) % 3;
-    if (rep(c) == rep(next)) continue;  // a degenerate edge joins nothing
-    auto it = edges.find(key(rep(next), rep(c)));
-    if (it == edges.end()) continue;
-    for (std::uint32_t other : it->second) {
+  for (std::size_t c = 0; c < corners; c += 3) {
+    ends[c] = starts[c + 1];
+    ends[c + 1] = starts[c + 2];
+    ends[c + 2] = starts[c];
+  }
+  const auto from = [&](std::uint32_t corner) -> std::uint32_t { return starts[corner]; };
+  const auto to = [&](std::uint32_t corner) -> std::uint32_t { return ends[corner]; };
+  // The corners of every edge between two positions, grouped by the positions of their ends, in corner
+  // order within each group; a degenerate edge joins nothing.
+  std::vector<std::uint32_t> edges, scratch;
+  edges.reserve(corners);
+  for (std::uint32_t c = 0; c < corners; ++c)
+    if (from(c) != to(c)) edges.push_back(c);
+  StableSortByKey(edges, scratch, to, num_vertices_);
+  const std::vector<std::uint32_t> first = StableSortByKey(edges, scratch, from, num_vertices_);
+  scratch = {};
+
+  // A neighbour runs the same edge the other way: each edge's group is paired with the group of its
+  // reverse, the two walked together in corner order, each unpaired corner taking the first unpaired
+  // corner of another face from the other group.
+  std::vector<std::uint32_t> adjacency(corners, kNone);
+  const auto join = [&](std::uint32_t c, const std::uint32_t* others, std::size_t count, std::size_t& cursor) {
+    while (cursor < count && adjacency[others[cursor]] != kNone) ++cursor;  // paired for good: never looked at again
+    for (std::size_t k = cursor; k < count; ++k) {
+      const std::uint32_t other = others[k];
       if (other / 3 == c / 3 || adjacency[other] != kNone) continue;
       adjacency[c] = other / 3;
       adjacency[other] = c / 3;
-      break;
+      return;
+    }
+  };
+  for (std::size_t begin = 0, end = 0; begin < edges.size(); begin = end) {
+    const std::uint32_t a = from(edges[begin]), b = to(edges[begin]);
+    end = begin + 1;
+    while (end < edges.size() && from(edges[end]) == a && to(edges[end]) == b) ++end;
+    if (a > b) continue;  // met as the reverse of its partner
+    const auto reverse_begin = std::lower_bound(edges.begin() + first[b], edges.begin() + first[b + 1], a,
+                                                [&](std::uint32_t c, std::uint32_t end_at) { return to(c) < end_at; });
+    auto reverse_end = reverse_begin;
+    while (reverse_end != edges.begin() + first[b + 1] && to(*reverse_end) == a) ++reverse_end;
+    const std::uint32_t* forward = edges.data() + begin;
+    const std::uint32_t* backward = edges.data() + (reverse_begin - edges.begin());
+    const std::size_t forward_count = end - begin;
+    const auto backward_count = static_cast<std::size_t>(reverse_end - reverse_begin);
+    std::size_t i = 0, j = 0, forward_cursor = 0, backward_cursor = 0;
+    while (i < forward_count || j < backward_count) {
+      if (j == backward_count || (i < forward_count && forward[i] < backward[j])) {
+        const std::uint32_t c = forward[i++];
+        if (adjacency[c] == kNone) join(c, backward, backward_count, backward_cursor);
+      } else {
+        const std::uint32_t c = backward[j++];
+        if (adjacency[c] == kNone) join(c, forward, forward_count, forward_cursor);
+      }
     }
   }
   return adjacency;
+}
+
+std::vector<std::uint32_t> Mesh::TakeAdjacency() {
+  if (adjacency_.size() == std::size_t{num_faces_} * 3) return std::exchange(adjacency_, {});
+  return GenerateAdjacency();
 }
 
 const std::vector<std::uint32_t>& Mesh::NormalGroups(const std::vector<std::uint32_t>& adjacency) {

@@ -55,6 +55,9 @@ class Mesh {
   // For each face its three neighbours across its edges (0xFFFFFFFF where none): faces that share an
   // edge between vertices at the same positions.
   std::vector<std::uint32_t> GenerateAdjacency() const;
+  // The same adjacency, handed over: the one Create made for the normals when it had to compute them
+  // (made once, not twice), else a new one.
+  std::vector<std::uint32_t> TakeAdjacency();
   // Recomputes every vertex normal from the current positions: the sum of the normals of the faces
   // around it, weighted by their area and normalised. Vertices at one position whose faces the
   // adjacency joins share the sum, so that seams between them do not show.
@@ -72,6 +75,7 @@ class Mesh {
   std::uint32_t num_vertices_ = 0, num_faces_ = 0;
   std::vector<MeshSubset> subsets_;
   std::vector<std::uint32_t> position_reps_;  // for each vertex the first vertex at its position at creation
+  std::vector<std::uint32_t> adjacency_;  // made by Create, until taken
   std::vector<std::uint32_t> groups_, groups_adjacency_;
   std::vector<Vec3> sums_;          // scratch for ComputeNormals
   std::vector<Vec3> face_normals_;  // scratch for ComputeNormals

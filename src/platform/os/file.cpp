@@ -95,28 +95,50 @@ std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t li
   }
 }
 
-std::optional<std::string> ReadFileStart(std::string_view path, std::uint64_t count) {
+namespace {
+
+// The file opened for reading its first count bytes; not ok when it cannot be, or is shorter.
+Fd OpenForStart(std::string_view path, std::uint64_t count) {
   const std::optional<std::string> resolved = ResolvedForRead(path);
-  if (!resolved) return std::nullopt;
+  if (!resolved) return Fd(-1);
   struct stat st {};
   Fd fd(OpenRegularForRead(*resolved, &st));
-  if (!fd.ok() || st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) < count) return std::nullopt;
+  if (!fd.ok() || st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) < count) return Fd(-1);
+  return fd;
+}
+
+// Reads exactly count bytes; false on an error or when the file ends first (cut short since the fstat).
+bool ReadExactly(const Fd& fd, char* into, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::read(fd.get(), into + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFileStart(std::string_view path, std::uint64_t count) {
+  const Fd fd = OpenForStart(path, count);
+  if (!fd.ok()) return std::nullopt;
   try {
     std::string data(static_cast<std::size_t>(count), '\0');
-    std::size_t done = 0;
-    while (done < data.size()) {
-      const ssize_t n = ::read(fd.get(), data.data() + done, data.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return std::nullopt;
-      }
-      if (n == 0) return std::nullopt;  // cut short since the fstat
-      done += static_cast<std::size_t>(n);
-    }
+    if (!ReadExactly(fd, data.data(), data.size())) return std::nullopt;
     return data;
   } catch (const std::exception&) {  // a count larger than memory allows
     return std::nullopt;
   }
+}
+
+bool ReadFileStartInto(std::string_view path, char* into, std::size_t count) {
+  const Fd fd = OpenForStart(path, count);
+  return fd.ok() && ReadExactly(fd, into, count);
 }
 
 bool WriteWholeFile(std::string_view path, std::string_view bytes, LastLink link) {

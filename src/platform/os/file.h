@@ -23,6 +23,9 @@ std::optional<std::string> ReadWholeFile(std::string_view path, std::uint64_t li
 // The first count bytes of the file, or nothing when it cannot be opened or read or is shorter: for
 // formats whose reader knows how much it needs before it reads.
 std::optional<std::string> ReadFileStart(std::string_view path, std::uint64_t count);
+// The same into count bytes the caller holds (a large read need not be copied again); false when the
+// file cannot be opened or read or is shorter.
+bool ReadFileStartInto(std::string_view path, char* into, std::size_t count);
 
 // Whether a write may go through a link in the file's own name.
 enum class LastLink {
