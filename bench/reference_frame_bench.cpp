@@ -5,8 +5,8 @@
 //   no pixels          the same draws with every pixel failing the depth test
 //   vertex stage only  transform and lighting of every vertex, nothing drawn
 //   unchanged frame    the same frame presented again: its draws kept and compared, nothing drawn
-// Each is measured on one thread and on two (the vertex stage, set-up and bands of rows spread over a
-// pool of two threads).
+// Each is measured on one thread and on two (the vertex stage, set-up and the frame's bands of rows
+// spread over a pool of two threads).
 // Usage: reference_frame_bench [frames]
 #include <cmath>
 #include <cstdio>
@@ -50,8 +50,15 @@ int main(int argc, char** argv) {
       d.SetStreamSource(0, s.model.vertices, 32);
       gfx::pipeline::RunVertexStage(state, 0, s.model.vertex_count, batch, vertex_pool);
     });
-    const double full = bench::SecondsPerCall(frames, [&] { bench::DrawFrame(d, s, 1.0f); });
-    const double no_pixels = bench::SecondsPerCall(frames, [&] { bench::DrawFrame(d, s, -1.0f); });
+    // Reading the picture draws what the device holds back until then.
+    const double full = bench::SecondsPerCall(frames, [&] {
+      bench::DrawFrame(d, s, 1.0f);
+      (void)d.BackBuffer();
+    });
+    const double no_pixels = bench::SecondsPerCall(frames, [&] {
+      bench::DrawFrame(d, s, -1.0f);
+      (void)d.BackBuffer();
+    });
     const double setup = std::max(0.0, no_pixels - vertex), pixels = std::max(0.0, full - no_pixels);
     std::printf("%s:\n", two ? "two threads" : "one thread");
     std::printf("  full frame:          %8.3f ms  %8.1f frames/s\n", full * 1e3, 1.0 / full);

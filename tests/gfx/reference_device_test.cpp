@@ -153,6 +153,42 @@ TEST(GfxReference, TheNumberOfThreadsChangesNoPixel) {
   }
 }
 
+// Overlapping draws, blended or not, writing depth or not, with clears between them, corners on the borders
+// of the device's bands of rows, and each texture kept by nothing but the device once drawn with.
+void DrawOverlaps(gfx::Device& d, bool read_after_each) {
+  Begin(d);
+  d.SetRenderState(RenderState::CullMode, gfx::kCullNone);
+  d.SetRenderState(RenderState::SrcBlend, gfx::kBlendSrcAlpha);
+  d.SetRenderState(RenderState::DestBlend, gfx::kBlendInvSrcAlpha);
+  for (unsigned i = 0; i < 12; ++i) {
+    const float x = 4.0f + 6.0f * static_cast<float>(i), y = 16.0f * static_cast<float>(i % 4);
+    const float z = 0.9f - 0.05f * static_cast<float>(i % 5);
+    d.SetRenderState(RenderState::AlphaBlendEnable, i % 3 != 0);
+    d.SetRenderState(RenderState::ZWriteEnable, i % 2);
+    d.SetTexture(0, d.CreateTexture(test::Solid(1, 1, 0x70000000u + i * 0x00132B47u)));
+    DrawScreen(d, {{x, y, z, 1, 0, 0}, {x + 40.5f, y + 16, z, 1, 1, 0}, {x + 3, y + 47.25f, z, 1, 0, 1}},
+               gfx::PrimitiveType::TriangleList, 1);
+    if (i == 5) d.Clear(gfx::kClearZBuffer, 0, 0.8f, 0);
+    if (i == 8) d.Clear(gfx::kClearTarget, 0xFF203040u, 1.0f, 0);
+    if (read_after_each) (void)d.BackBuffer();
+  }
+}
+
+TEST(GfxReference, DrawsHeldForTheFrameComeOutAsIfEachWereDrawnAtOnce) {
+  os::ThreadPool two(2), three(3);
+  auto draw = [](os::ThreadPool* pool, bool read_after_each) {
+    auto d = gfx::ReferenceDevice::Create(96, 80);
+    d->UseThreads(pool != nullptr);
+    d->UsePool(pool);
+    DrawOverlaps(*d, read_after_each);
+    return d->BackBuffer();
+  };
+  const gfx::Image each = draw(nullptr, true);
+  EXPECT_GT(CountNot(each, 0xFF203040u), 500);
+  for (os::ThreadPool* pool : {static_cast<os::ThreadPool*>(nullptr), &two, &three})
+    EXPECT_EQ(each.Pixels, draw(pool, false).Pixels) << (pool != nullptr ? pool->Threads() : 1) << " threads";
+}
+
 TEST(GfxReference, GeometryCrossingTheNearPlaneAndTheEyeIsClippedCleanly) {
   const gfx::Image image = DrawScene("near_plane_floor");
   // Nothing above the horizon (row 48), the floor everywhere below it down to the bottom edge.

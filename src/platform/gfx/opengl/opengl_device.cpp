@@ -124,7 +124,7 @@ OpenGLDevice::OpenGLDevice(const PresentParameters& params, VertexProcessing ver
     : params_(params),
       vertices_(vertices),
       frames_(state_, {[this](unsigned flags, Color color, float z) { ClearNow(flags, color, z); },
-                       [this](const pipeline::DrawCall& call) { return DrawNow(call); }}) {}
+                       [this](const pipeline::DrawCall& call, unsigned, unsigned) { return DrawNow(call); }}) {}
 
 OpenGLDevice::~OpenGLDevice() { ReleaseObjects(); }
 

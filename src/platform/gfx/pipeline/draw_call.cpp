@@ -79,15 +79,23 @@ bool ProcessIndexedDraw(const DeviceState& state, PrimitiveType type, unsigned s
                         unsigned primitive_count, VertexBatch& batch, std::vector<unsigned>& corners,
                         os::ThreadPool* pool) {
   // The range is taken from the indices themselves, so a wrong hint from the caller cannot misdraw.
-  unsigned low = 0, high = 0;
-  if (!IndexRange(state, type, start_index, primitive_count, low, high) ||
-      !AssembleTriangles(type, primitive_count, corners))
+  const DrawCall call{true, type, start_index, primitive_count};
+  unsigned first = 0, count = 0;
+  return DrawnVertices(state, call, first, count) &&
+         ProcessIndexedDraw(state, call, first, count, batch, corners, pool);
+}
+
+bool ProcessIndexedDraw(const DeviceState& state, const DrawCall& call, unsigned first, unsigned count,
+                        VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool) {
+  if (!state.Indices || first < state.BaseVertex || !AssembleTriangles(call.Type, call.PrimitiveCount, corners) ||
+      static_cast<std::size_t>(call.First) + VerticesOf(call.Type, call.PrimitiveCount) > state.Indices->Count())
     return false;
-  const unsigned first = state.BaseVertex + low;
-  if (first < state.BaseVertex) return false;  // overflow
-  if (!RunVertexStage(state, first, high - low + 1, batch, pool)) return false;
-  for (unsigned& corner : corners) corner = state.Indices->At(static_cast<std::size_t>(start_index) + corner) - low;
-  return true;
+  const unsigned low = first - state.BaseVertex;
+  for (unsigned& corner : corners) {
+    corner = state.Indices->At(static_cast<std::size_t>(call.First) + corner) - low;  // wraps below low
+    if (corner >= count) return false;
+  }
+  return RunVertexStage(state, first, count, batch, pool);
 }
 
 }  // namespace gfx::pipeline

@@ -42,5 +42,10 @@ bool ProcessDraw(const DeviceState& state, PrimitiveType type, unsigned start_ve
 bool ProcessIndexedDraw(const DeviceState& state, PrimitiveType type, unsigned start_index,
                         unsigned primitive_count, VertexBatch& batch, std::vector<unsigned>& corners,
                         os::ThreadPool* pool = nullptr);
+// The same for a call whose stream vertices DrawnVertices has found already (first .. first + count - 1),
+// so that the indices are not scanned for them again. False, drawing nothing, where an index falls
+// outside that range.
+bool ProcessIndexedDraw(const DeviceState& state, const DrawCall& call, unsigned first, unsigned count,
+                        VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool = nullptr);
 
 }  // namespace gfx::pipeline

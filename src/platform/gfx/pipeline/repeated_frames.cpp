@@ -97,7 +97,7 @@ bool RepeatedFrames::Draw(const DrawCall& call) {
   if (!DrawnVertices(state_, call, first, count)) return false;
   if (enabled_ && recording_ && Keep(call, first, count) && !Decide()) return true;
   clean_ = false;
-  return drawing_.Draw(call);
+  return drawing_.Draw(call, first, count);
 }
 
 bool RepeatedFrames::Keep(const DrawCall& call, unsigned first, unsigned count) {
@@ -118,6 +118,7 @@ bool RepeatedFrames::Keep(const DrawCall& call, unsigned first, unsigned count) 
   command.Call = call;
   command.State = state;
   command.FirstVertex = first;
+  command.VertexCount = count;
   command.Vertices = Bytes(*state.Stream, vertex_begin, vertex_bytes, false);
   command.VertexRevision = state.Stream->Revision();
   command.Indices = call.Indexed ? Bytes(*state.Indices, index_begin, index_bytes, true) : nullptr;
@@ -239,7 +240,7 @@ void RepeatedFrames::DrawCommand(const Command& command) {
   if (command.Call.Indexed && !Unchanged(*then.Indices, command.IndexRevision))
     then.Indices = Rebuilt(*then.Indices, static_cast<std::size_t>(command.Call.First) * 2, *command.Indices);
   std::swap(state_, then);
-  drawing_.Draw(command.Call);
+  drawing_.Draw(command.Call, command.FirstVertex, command.VertexCount);
   std::swap(state_, then);
 }
 

@@ -19,7 +19,8 @@ class RepeatedFrames {
   // How the device draws now: a clear, or a draw call with the device's state.
   struct Drawing {
     std::function<void(unsigned flags, Color color, float z)> Clear;
-    std::function<bool(const DrawCall& call)> Draw;
+    // first .. first + count - 1: the stream vertices the call reads (DrawnVertices).
+    std::function<bool(const DrawCall& call, unsigned first, unsigned count)> Draw;
   };
   // state is the device's own, which a held-back draw call takes for the time it is drawn.
   RepeatedFrames(DeviceState& state, Drawing drawing) : state_(state), drawing_(std::move(drawing)) {}
@@ -49,7 +50,7 @@ class RepeatedFrames {
     float Z = 0;
     DrawCall Call;
     DeviceState State;
-    unsigned FirstVertex = 0;
+    unsigned FirstVertex = 0, VertexCount = 0;
     // The bytes the draw reads, as they were at the call; shared with the last frame's command when the
     // buffer has not been written since.
     std::shared_ptr<const std::vector<std::byte>> Vertices, Indices;

@@ -59,8 +59,13 @@ Edge MakeEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1
 
 }  // namespace
 
-bool SetUpTriangle(int width, int height, const PixelState& state, const RasterVertex& in0, const RasterVertex& in1,
-                   const RasterVertex& in2, TriangleSetup& out) {
+bool SetUpTriangle(int width, int height, const PixelState& state, const RasterVertex& v0, const RasterVertex& v1,
+                   const RasterVertex& v2, TriangleSetup& out) {
+  return SetUpTriangle(width, height, PickDrawShaders(state), v0, v1, v2, out);
+}
+
+bool SetUpTriangle(int width, int height, const DrawShaders& shaders, const RasterVertex& in0,
+                   const RasterVertex& in1, const RasterVertex& in2, TriangleSetup& out) {
   const RasterVertex* v[3] = {&in0, &in1, &in2};
   for (const RasterVertex* p : v)
     if (!std::isfinite(p->x) || !std::isfinite(p->y) || std::abs(p->x) > 1e6f || std::abs(p->y) > 1e6f) return false;
@@ -99,33 +104,24 @@ bool SetUpTriangle(int width, int height, const PixelState& state, const RasterV
       std::max(std::max({fx[0], fx[1], fx[2]}) - std::min({fx[0], fx[1], fx[2]}),
                std::max({fy[0], fy[1], fy[2]}) - std::min({fy[0], fy[1], fy[2]})) / kSub + 1);
   const bool perspective = !(min_rhw > 0.0 && (max_rhw - min_rhw) / min_rhw * extent <= kAffineTolerancePixels);
-  float q[3][kAttributes];
+  PlaneCorners corners;
   for (int i = 0; i < 3; ++i) {
     const RasterVertex& p = *v[i];
     const float w = perspective ? p.rhw : 1.0f;
-    const float values[kAttributes] = {p.z, p.rhw, p.r * w, p.g * w, p.b * w, p.a * w, p.sr * w, p.sg * w, p.sb * w,
-                                       p.u * w, p.v * w};
-    std::copy(values, values + kAttributes, q[i]);
+    const float values[kPlaneLanes] = {p.z,     p.rhw,   p.r * w, p.g * w, p.b * w, p.a * w,
+                                       p.sr * w, p.sg * w, p.sb * w, p.u * w, p.v * w, 0.0f};
+    std::copy(values, values + kPlaneLanes, corners.q[i]);
   }
   const double x0 = v[0]->x, y0 = v[0]->y;
   const double ax = static_cast<double>(v[1]->x) - x0, ay = static_cast<double>(v[1]->y) - y0;
   const double bx = static_cast<double>(v[2]->x) - x0, by = static_cast<double>(v[2]->y) - y0;
   const double det = ax * by - bx * ay;
   if (det == 0.0) return false;
-  const double inverse_det = 1.0 / det;
-  double* origin = out.origin;
-  double* gx = out.gx;
-  double* gy = out.gy;
-  for (int k = 0; k < kAttributes; ++k) {
-    const double d1 = static_cast<double>(q[1][k]) - q[0][k], d2 = static_cast<double>(q[2][k]) - q[0][k];
-    gx[k] = (d1 * by - d2 * ay) * inverse_det;
-    gy[k] = (d2 * ax - d1 * bx) * inverse_det;
-    origin[k] = q[0][k] - gx[k] * x0 - gy[k] * y0;  // the plane's value at pixel (0, 0)
-  }
+  corners.x0 = x0, corners.y0 = y0, corners.ax = ax, corners.ay = ay, corners.bx = bx, corners.by = by;
+  corners.inverse_det = 1.0 / det;
+  PickPlaneMath().Solve(corners, out.planes);  // origin: the planes' values at pixel (0, 0)
 
-  const bool textured = state.Texture != nullptr && !state.Texture->Empty();
-  out.shade = PickSpanShader(ShaderKeyFor(state, textured, perspective));
-  for (int k = 0; k < kAttributes; ++k) out.step[k] = static_cast<float>(gx[k]);
+  out.shade = perspective ? shaders.Perspective : shaders.Affine;
   for (int i = 0; i < 3; ++i) out.a[i] = e[i].a, out.b[i] = e[i].b, out.c[i] = e[i].c;
   out.min_x = static_cast<int>(min_x), out.max_x = static_cast<int>(max_x);
   out.min_y = static_cast<int>(min_y), out.max_y = static_cast<int>(max_y);
@@ -136,14 +132,21 @@ void RasterizeRows(const RenderTarget& target, const PixelState& state, const Tr
                    int last_row) {
   Image& color = *target.Color;
   const std::int64_t width = color.Width;
+  // Held in locals: the shader call could, as far as the compiler knows, change anything in memory.
+  std::uint32_t* const colour_pixels = color.Pixels.data();
+  float* const depths = target.Depth->data();
+  const SpanShader shade = setup.shade;
   const std::int64_t min_x = setup.min_x, max_x = setup.max_x;
   const std::int64_t min_y = std::max(setup.min_y, first_row), max_y = std::min(setup.max_y, last_row - 1);
   if (min_y > max_y) return;
+  const PlaneMath& planes = PickPlaneMath();
   Span span;
-  std::copy(setup.step, setup.step + kAttributes, span.step);
+  std::copy(setup.planes.step, setup.planes.step + kAttributes, span.step);
+  float q[kPlaneLanes];
   std::int64_t row_e[3];
   for (int i = 0; i < 3; ++i) row_e[i] = setup.a[i] * (min_x * kSub) + setup.b[i] * (min_y * kSub) + setup.c[i];
   const std::int64_t step_e[3] = {setup.a[0] * kSub, setup.a[1] * kSub, setup.a[2] * kSub};
+  const std::int64_t row_step[3] = {setup.b[0] * kSub, setup.b[1] * kSub, setup.b[2] * kSub};
   for (std::int64_t py = min_y; py <= max_y; ++py) {
     // The span of a convex triangle on this row: from the first pixel inside to the first one after.
     std::int64_t start = min_x, px = min_x;
@@ -160,15 +163,14 @@ void RasterizeRows(const RenderTarget& target, const PixelState& state, const Tr
     }
     if (px > start) {
       const size_t offset = static_cast<size_t>(py * width + start);
-      span.colour = color.Pixels.data() + offset;
-      span.depth = target.Depth->data() + offset;
+      span.colour = colour_pixels + offset;
+      span.depth = depths + offset;
       span.count = static_cast<int>(px - start);
-      for (int k = 0; k < kAttributes; ++k)
-        span.q[k] = static_cast<float>(setup.origin[k] + setup.gx[k] * static_cast<double>(start) +
-                                       setup.gy[k] * static_cast<double>(py));
-      setup.shade(span, state);
+      planes.Evaluate(setup.planes, static_cast<double>(start), static_cast<double>(py), q);
+      std::copy(q, q + kAttributes, span.q);
+      shade(span, state);
     }
-    for (int i = 0; i < 3; ++i) row_e[i] += setup.b[i] * kSub;
+    for (int i = 0; i < 3; ++i) row_e[i] += row_step[i];
   }
 }
 

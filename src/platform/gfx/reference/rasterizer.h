@@ -44,10 +44,14 @@ struct RenderTarget {
 };
 
 struct TriangleSetup;  // reference/triangle_setup.h
+struct DrawShaders;    // reference/span.h
 
 // Prepares the triangle for drawing whatever its winding (culling is the caller's): its edges, the
 // pixels of a target of this size it may cover and its attribute planes. False when it covers none.
 bool SetUpTriangle(int width, int height, const PixelState& state, const RasterVertex& v0,
+                   const RasterVertex& v1, const RasterVertex& v2, TriangleSetup& out);
+// The same with the draw's shaders picked already (PickDrawShaders of its state).
+bool SetUpTriangle(int width, int height, const DrawShaders& shaders, const RasterVertex& v0,
                    const RasterVertex& v1, const RasterVertex& v2, TriangleSetup& out);
 
 // Draws the rows first_row .. last_row - 1 of a set-up triangle. Every pixel comes out the same however

@@ -16,8 +16,13 @@ constexpr unsigned kMaxSide = 8192;
 constexpr int kBandRows = 16;
 // The triangles one task clips and sets up.
 constexpr size_t kTrianglesPerRun = 512;
-// Draws covering fewer pixels than this are drawn on the calling thread: waking others costs more.
+// The vertices one task checks against the clipping planes.
+constexpr size_t kVerticesPerTask = 4096;
+// Frames covering fewer pixels than this are drawn on the calling thread: waking others costs more.
 constexpr double kMinPixelsForThreads = 4096;
+// Held runs of triangles beyond this are drawn at once, so a frame of very many draws stays bounded in
+// memory (a run holds up to kTrianglesPerRun set-ups of a few hundred bytes).
+constexpr size_t kMaxHeldRuns = 512;
 
 reference::RasterVertex Project(const pipeline::ClipVertex& c, float half_width, float half_height) {
   const float rhw = 1.0f / c.w;
@@ -61,7 +66,9 @@ ReferenceDevice::ReferenceDevice(const PresentParameters& params)
       back_buffer_(static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight), 0xFF000000u),
       depth_(back_buffer_.Pixels.size(), 1.0f),
       frames_(state_, {[this](unsigned flags, Color color, float z) { ClearNow(flags, color, z); },
-                       [this](const pipeline::DrawCall& call) { return DrawNow(call); }}) {}
+                       [this](const pipeline::DrawCall& call, unsigned first, unsigned count) {
+                         return DrawNow(call, first, count);
+                       }}) {}
 
 bool ReferenceDevice::Clear(unsigned flags, Color color, float z, std::uint32_t stencil) {
   (void)stencil;  // no stencil buffer: the viewer never uses one
@@ -70,12 +77,19 @@ bool ReferenceDevice::Clear(unsigned flags, Color color, float z, std::uint32_t 
 }
 
 void ReferenceDevice::ClearNow(unsigned flags, Color color, float z) {
-  if (flags & kClearTarget) std::fill(back_buffer_.Pixels.begin(), back_buffer_.Pixels.end(), color);
-  if (flags & kClearZBuffer) std::fill(depth_.begin(), depth_.end(), z);
+  if ((flags & (kClearTarget | kClearZBuffer)) == 0) return;
+  HeldStep& step = held_.emplace_back();
+  step.IsClear = true;
+  step.Flags = flags;
+  step.ClearColor = color;
+  step.Z = z;
+  held_pixels_ += static_cast<double>(back_buffer_.Pixels.size());
 }
 
 const Image& ReferenceDevice::BackBuffer() const {
   frames_.Flush();
+  // The device is only ever made by Create, never const itself: drawing what is held back is allowed.
+  const_cast<ReferenceDevice*>(this)->DrawHeld();
   return back_buffer_;
 }
 
@@ -94,6 +108,7 @@ bool ReferenceDevice::EndScene() {
 bool ReferenceDevice::Present() {
   if (in_scene_) return false;
   const bool again = frames_.Present();
+  DrawHeld();
   if (params_.DeviceWindow == nullptr) return true;
   if (again) {
     params_.DeviceWindow->ShowFrameAgain(back_buffer_);
@@ -109,6 +124,7 @@ bool ReferenceDevice::Reset(const PresentParameters& params) {
   params_ = params;
   in_scene_ = false;
   frames_.Forget();
+  DrawHeld();
   return true;
 }
 
@@ -123,9 +139,8 @@ bool ReferenceDevice::DrawIndexedPrimitive(PrimitiveType type, unsigned min_inde
   return frames_.Draw({true, type, start_index, primitive_count});
 }
 
-bool ReferenceDevice::DrawNow(const pipeline::DrawCall& call) {
-  const bool ok = call.Indexed ? pipeline::ProcessIndexedDraw(state_, call.Type, call.First, call.PrimitiveCount,
-                                                              batch_, corners_, Pool())
+bool ReferenceDevice::DrawNow(const pipeline::DrawCall& call, unsigned first, unsigned count) {
+  const bool ok = call.Indexed ? pipeline::ProcessIndexedDraw(state_, call, first, count, batch_, corners_, Pool())
                                : pipeline::ProcessDraw(state_, call.Type, call.First, call.PrimitiveCount, batch_,
                                                        corners_, Pool());
   if (ok) DrawTriangles(batch_, corners_);
@@ -170,6 +185,7 @@ void ReferenceDevice::SetUpRun(const pipeline::VertexBatch& batch, const std::ve
   run.Setups.clear();
   run.Pixels = 0;
   for (auto& band : run.Bands) band.clear();
+  const reference::DrawShaders shaders = reference::PickDrawShaders(pixel);
   reference::ClipPolygon polygon;
   reference::RasterVertex screen[12];
   for (size_t t = first; t < end; ++t) {
@@ -178,7 +194,7 @@ void ReferenceDevice::SetUpRun(const pipeline::VertexBatch& batch, const std::ve
     int count = 3;
     if (batch.Screen) {
       for (int i = 0; i < 3; ++i) screen[i] = OnScreen(*c[i]);
-    } else if (reference::Inside(*c[0]) && reference::Inside(*c[1]) && reference::Inside(*c[2])) {
+    } else if (inside_[corners[3 * t]] & inside_[corners[3 * t + 1]] & inside_[corners[3 * t + 2]]) {
       for (int i = 0; i < 3; ++i) screen[i] = Project(*c[i], half_width, half_height);
     } else {
       reference::ClipTriangle(*c[0], *c[1], *c[2], polygon);
@@ -192,7 +208,7 @@ void ReferenceDevice::SetUpRun(const pipeline::VertexBatch& batch, const std::ve
     if ((cull == kCullCounterClockwise && winding < 0.0) || (cull == kCullClockwise && winding > 0.0)) continue;
     for (int i = 1; i + 1 < count; ++i) {
       reference::TriangleSetup& setup = run.Setups.emplace_back();
-      if (!reference::SetUpTriangle(back_buffer_.Width, back_buffer_.Height, pixel, screen[0], screen[i],
+      if (!reference::SetUpTriangle(back_buffer_.Width, back_buffer_.Height, shaders, screen[0], screen[i],
                                     screen[i + 1], setup)) {
         run.Setups.pop_back();
         continue;
@@ -208,40 +224,86 @@ void ReferenceDevice::SetUpRun(const pipeline::VertexBatch& batch, const std::ve
 void ReferenceDevice::DrawTriangles(const pipeline::VertexBatch& batch, const std::vector<unsigned>& corners) {
   reference::PixelState pixel = CurrentPixelState();
   if (batch.Screen) pixel.TexelBias = reference::kScreenTexelBias;
-  os::ThreadPool* pool = Pool();
   const size_t triangles = corners.size() / 3;
   const size_t run_count = std::max<size_t>(1, (triangles + kTrianglesPerRun - 1) / kTrianglesPerRun);
+  if (held_runs_ + run_count > kMaxHeldRuns) DrawHeld();
+  os::ThreadPool* pool = Pool();
+  if (!batch.Screen) {
+    // Whether each vertex needs clipping, once a vertex rather than once for each triangle it is in.
+    const size_t vertices = batch.Vertices.size();
+    inside_.resize(vertices);
+    auto classify = [&](size_t task) {
+      for (size_t v = task * kVerticesPerTask; v < std::min(vertices, (task + 1) * kVerticesPerTask); ++v)
+        inside_[v] = reference::Inside(batch.Vertices[v]) ? 1 : 0;
+    };
+    const size_t tasks = (vertices + kVerticesPerTask - 1) / kVerticesPerTask;
+    if (pool != nullptr && tasks > 1) {
+      pool->Run(tasks, classify);
+    } else {
+      for (size_t task = 0; task < tasks; ++task) classify(task);
+    }
+  }
   const size_t bands = static_cast<size_t>((back_buffer_.Height + kBandRows - 1) / kBandRows);
-  if (runs_.size() < run_count) runs_.resize(run_count);
-  for (size_t r = 0; r < run_count; ++r) runs_[r].Bands.resize(bands);
+  const size_t first_run = held_runs_;
+  if (runs_.size() < first_run + run_count) runs_.resize(first_run + run_count);
+  for (size_t r = first_run; r < first_run + run_count; ++r) runs_[r].Bands.resize(bands);
 
   auto set_up = [&](size_t r) {
-    SetUpRun(batch, corners, r * kTrianglesPerRun, std::min(triangles, (r + 1) * kTrianglesPerRun), pixel, runs_[r]);
+    SetUpRun(batch, corners, r * kTrianglesPerRun, std::min(triangles, (r + 1) * kTrianglesPerRun), pixel,
+             runs_[first_run + r]);
   };
   if (pool != nullptr) {
     pool->Run(run_count, set_up);
   } else {
     for (size_t r = 0; r < run_count; ++r) set_up(r);
   }
+  held_runs_ += run_count;
+  for (size_t r = first_run; r < held_runs_; ++r) held_pixels_ += runs_[r].Pixels;
 
-  // Each band draws the triangles that reach it in draw order: run by run, each run in its order.
+  HeldStep& step = held_.emplace_back();
+  step.Pixel = pixel;
+  step.Texture0 = state_.Texture0;
+  step.FirstRun = first_run;
+  step.EndRun = held_runs_;
+}
+
+void ReferenceDevice::DrawHeld() {
+  if (held_.empty()) return;
+  // Each band draws the clears and triangles that reach it in the order they came: draw by draw, run by
+  // run, each run in its order. A pixel sees the same operations in the same order on any thread.
   const reference::RenderTarget target{&back_buffer_, &depth_};
+  const size_t width = static_cast<size_t>(back_buffer_.Width);
   auto draw_band = [&](size_t band) {
     const int first_row = static_cast<int>(band) * kBandRows;
     const int last_row = std::min(back_buffer_.Height, first_row + kBandRows);
-    for (size_t r = 0; r < run_count; ++r) {
-      const TriangleRun& run = runs_[r];
-      for (const unsigned index : run.Bands[band])
-        reference::RasterizeRows(target, pixel, run.Setups[index], first_row, last_row);
+    const size_t begin = static_cast<size_t>(first_row) * width, end = static_cast<size_t>(last_row) * width;
+    for (const HeldStep& step : held_) {
+      if (step.IsClear) {
+        if (step.Flags & kClearTarget)
+          std::fill(back_buffer_.Pixels.begin() + static_cast<std::ptrdiff_t>(begin),
+                    back_buffer_.Pixels.begin() + static_cast<std::ptrdiff_t>(end), step.ClearColor);
+        if (step.Flags & kClearZBuffer)
+          std::fill(depth_.begin() + static_cast<std::ptrdiff_t>(begin), depth_.begin() + static_cast<std::ptrdiff_t>(end),
+                    step.Z);
+        continue;
+      }
+      for (size_t r = step.FirstRun; r < step.EndRun; ++r) {
+        const TriangleRun& run = runs_[r];
+        for (const unsigned index : run.Bands[band])
+          reference::RasterizeRows(target, step.Pixel, run.Setups[index], first_row, last_row);
+      }
     }
   };
-  double pixels = 0;
-  for (size_t r = 0; r < run_count; ++r) pixels += runs_[r].Pixels;
-  if (pool != nullptr && pixels >= kMinPixelsForThreads) {
+  const size_t bands = static_cast<size_t>((back_buffer_.Height + kBandRows - 1) / kBandRows);
+  os::ThreadPool* pool = Pool();
+  if (pool != nullptr && held_pixels_ >= kMinPixelsForThreads) {
     pool->Run(bands, draw_band);
   } else {
     for (size_t band = 0; band < bands; ++band) draw_band(band);
   }
+  held_.clear();
+  held_runs_ = 0;
+  held_pixels_ = 0;
 }
 
 }  // namespace gfx

@@ -1,9 +1,11 @@
 #pragma once
 // The reference device: draws in software into a 32-bit back buffer with a depth buffer and hands the
 // back buffer to its window on Present. One triangle goes DrawPrimitive -> vertex stage (transform,
-// light) -> clip -> project -> cull -> set-up -> rasterise (shade, blend). Large draws are spread over a
-// pool of threads: the vertex stage in runs of vertices, clipping and set-up in runs of triangles that
-// sort their triangles into bands of rows, and the bands, each drawing its triangles in draw order.
+// light) -> clip -> project -> cull -> set-up, and the set-up triangles wait, sorted into bands of rows,
+// until the picture is presented or read; then every band draws its triangles and clears in the order
+// they came (rasterise, shade, blend). Large draws are spread over a pool of threads: the vertex stage
+// in runs of vertices, clipping and set-up in runs of triangles, and the frame's bands, one at a time
+// on any thread, so no thread waits for the others between draw calls.
 // A frame that draws exactly what the last presented one drew is not drawn again (RepeatedFrames).
 #include <memory>
 #include <vector>
@@ -53,14 +55,27 @@ class ReferenceDevice final : public DeviceBase {
     std::vector<std::vector<unsigned>> Bands;
     double Pixels = 0;  // the covered boxes' area: what the run costs to draw, roughly
   };
+  // A clear or a draw call waiting to be drawn: the draw's states and its runs of triangles.
+  struct HeldStep {
+    bool IsClear = false;
+    unsigned Flags = 0;
+    Color ClearColor = 0;
+    float Z = 0;
+    reference::PixelState Pixel;
+    std::shared_ptr<Texture> Texture0;  // keeps the texture Pixel reads alive until it is drawn
+    size_t FirstRun = 0, EndRun = 0;
+  };
 
   // The pool for this draw, or nothing to stay on the calling thread.
   os::ThreadPool* Pool() const;
   reference::PixelState CurrentPixelState() const;
   void ClearNow(unsigned flags, Color color, float z);
-  bool DrawNow(const pipeline::DrawCall& call);
+  // Draws a call whose stream vertices first .. first + count - 1 DrawnVertices has found.
+  bool DrawNow(const pipeline::DrawCall& call, unsigned first, unsigned count);
   // Draws triangles whose corners are given as indices into the batch.
   void DrawTriangles(const pipeline::VertexBatch& batch, const std::vector<unsigned>& corners);
+  // Draws the held clears and draw calls, band by band, and lets them go.
+  void DrawHeld();
   // Clips, projects, culls and sets up the batch's triangles first .. end - 1 into the run.
   void SetUpRun(const pipeline::VertexBatch& batch, const std::vector<unsigned>& corners, size_t first, size_t end,
                 const reference::PixelState& pixel, TriangleRun& run) const;
@@ -70,8 +85,12 @@ class ReferenceDevice final : public DeviceBase {
   std::vector<float> depth_;
   bool in_scene_ = false;
   pipeline::VertexBatch batch_;     // reused between draws
+  std::vector<unsigned char> inside_;  // for each vertex of the batch: 1 when it needs no clipping
   std::vector<unsigned> corners_;   // reused between draws
-  std::vector<TriangleRun> runs_;   // reused between draws
+  std::vector<TriangleRun> runs_;   // the held draws' runs, then free ones reused
+  std::vector<HeldStep> held_;      // what the next DrawHeld draws, in the order it came
+  size_t held_runs_ = 0;            // runs_[0 .. held_runs_) belong to held draws
+  double held_pixels_ = 0;          // what the held steps cost to draw, roughly
   bool threaded_ = true;
   os::ThreadPool* pool_ = nullptr;  // nothing: the shared pool
   // Reading the back buffer draws what is held back, hence mutable.

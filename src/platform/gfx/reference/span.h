@@ -35,6 +35,13 @@ using SpanShader = void (*)(const Span& span, const PixelState& state);
 enum class SpanPath { Portable, Sse2, Avx2 };
 
 ShaderKey ShaderKeyFor(const PixelState& state, bool textured, bool perspective);
+// The shaders of one draw's triangles, picked once for the draw: with and without perspective correction.
+struct DrawShaders {
+  SpanShader Affine, Perspective;
+};
+DrawShaders PickDrawShaders(const PixelState& state);
+// The widest path KORVEL_SPAN_PATH allows (read once).
+SpanPath AllowedSpanPath();
 // The shader for the key: the widest path this processor has for it, no wider than KORVEL_SPAN_PATH
 // allows (read once), else the portable one.
 SpanShader PickSpanShader(const ShaderKey& key);

@@ -187,10 +187,19 @@ SpanShader PickPathSpanShader(const ShaderKey& key, SpanPath path) {
   return nullptr;
 }
 
-SpanShader PickSpanShader(const ShaderKey& key) {
+SpanPath AllowedSpanPath() {
   static const SpanPath limit = SpanPathLimit(std::getenv("KORVEL_SPAN_PATH"));
+  return limit;
+}
+
+DrawShaders PickDrawShaders(const PixelState& state) {
+  const bool textured = state.Texture != nullptr && !state.Texture->Empty();
+  return {PickSpanShader(ShaderKeyFor(state, textured, false)), PickSpanShader(ShaderKeyFor(state, textured, true))};
+}
+
+SpanShader PickSpanShader(const ShaderKey& key) {
   for (SpanPath path : {SpanPath::Avx2, SpanPath::Sse2}) {
-    if (path > limit) continue;
+    if (path > AllowedSpanPath()) continue;
     if (SpanShader shader = PickPathSpanShader(key, path)) return shader;
   }
   return PickPortableSpanShader(key);

@@ -3,6 +3,7 @@
 // spans: fixed-point edge functions, the covered pixel box, the attribute planes and the span shader.
 #include <cstdint>
 
+#include "platform/gfx/reference/attribute_planes.h"
 #include "platform/gfx/reference/span.h"
 
 namespace gfx::reference {
@@ -11,9 +12,7 @@ struct TriangleSetup {
   // E(px, py) = a * px + b * py + c with px, py in sub-pixel units; inside where all three are >= 0.
   std::int64_t a[3], b[3], c[3];
   int min_x, max_x, min_y, max_y;  // pixels inside both the triangle's box and the target
-  // q(x, y) = origin + gx * x + gy * y for each attribute.
-  double origin[kAttributes], gx[kAttributes], gy[kAttributes];
-  float step[kAttributes];  // gx as the shaders step it
+  Planes planes;  // the attributes over the screen
   SpanShader shade;
 };
 
