@@ -6,6 +6,7 @@
 #   web.sh --test     build, then run the browser tests in headless Chromium
 # The libraries the native build takes from Debian are built for WebAssembly from Debian's own source
 # packages (fetched once with a private apt configuration in build-web/apt/, cached in build-web/deps/).
+# The demo the site ships is written by the native korvel, built first.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +17,8 @@ case "$mode" in
   *) echo "usage: web.sh [--build | --test]" >&2; exit 2 ;;
 esac
 
+# What the native korvel needs (it writes the demo the site ships), then what the page needs.
+bash "$here/scripts/install-deps.sh" --view
 bash "$here/scripts/install-deps.sh" --web
 # Debian's emcc finds its JavaScript helpers (acorn, terser) among the system's node modules.
 export NODE_PATH=/usr/share/nodejs
@@ -27,8 +30,19 @@ jobs="${WEB_JOBS:-2}"
 
 bash "$here/scripts/web_deps.sh" "$out" "$jobs"
 
+# The native korvel writes the demo the site ships: the one of the native build in build/ when it is
+# configured, else a small native build of its own in build-web/native.
+native_build="$here/build"
+if [ ! -f "$native_build/CMakeCache.txt" ]; then
+  native_build="$out/native"
+  cmake -S "$here" -B "$native_build" -G Ninja "${launcher[@]}" -DKORVEL_BUILD_QT=OFF -DKORVEL_BUILD_TESTS=OFF \
+    -DKORVEL_BUILD_BENCH=OFF > /dev/null
+fi
+cmake --build "$native_build" -j "$jobs" --target korvel
+
 cmake -S "$here" -B "$out/cmake" -G Ninja --toolchain "$here/cmake/web-toolchain.cmake" "${launcher[@]}" \
-  -DKORVEL_WEB_DEPS="$out/deps" -DKORVEL_WEB_SITE="$out/site" -DCMAKE_BUILD_TYPE=Release > /dev/null
+  -DKORVEL_WEB_DEPS="$out/deps" -DKORVEL_WEB_SITE="$out/site" -DKORVEL_NATIVE_TOOL="$native_build/src/korvel" \
+  -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$out/cmake" -j "$jobs" --target korvel_web_site
 echo "The page: $out/site/index.html"
 

@@ -1,8 +1,8 @@
 // The page's figures: sizes of the .wasm and .js (raw and gzip), time from page load to the first
 // frame, and the frame time of a demo scene in headless Chromium against the native headless tool on
 // the same machine (reference device on one thread, and the OpenGL device on Mesa's llvmpipe).
-// Run by bench/web/run.sh; prints one line per figure.
-import { readFileSync, writeFileSync, mkdtempSync, rmSync } from "node:fs";
+// Run by bench/web/run.sh; prints one line per figure. KORVEL_BENCH_LOADS sets how many loads are timed.
+import { existsSync, readFileSync, writeFileSync, mkdtempSync, rmSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { spawnSync } from "node:child_process";
 import { tmpdir } from "node:os";
@@ -14,7 +14,8 @@ const { chromium } = require("playwright-core");
 const site = process.env.KORVEL_SITE, url = process.env.KORVEL_PAGE_URL, korvel = process.env.KORVEL_BIN;
 const kPasses = 200, kScene = process.env.KORVEL_BENCH_KEY || "F3";
 
-for (const file of ["korvel.wasm", "korvel.js", "page.js"]) {
+for (const file of ["korvel.wasm", "korvel.js", "page.js", "demo-start.pack", "demo-rest.pack"]) {
+  if (!existsSync(join(site, file))) continue;
   const bytes = readFileSync(join(site, file));
   console.log(`${file}: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzip`);
 }
@@ -24,16 +25,52 @@ const browser = await chromium.launch({
   args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
          "--disable-component-update", "--disable-sync", "--no-first-run"],
 });
-const page = await browser.newPage();
-await page.goto(url);
-await page.waitForFunction(() => window.korvel && window.korvel.state() && window.korvel.state().ViewerState.FrameCount > 0);
-const firstFrame = await page.evaluate(() => performance.now());
-console.log(`page load to first frame: ${firstFrame.toFixed(0)} ms (includes writing the demo in the page)`);
-const timed = (script) => page.evaluate((s) => { const t = performance.now(); window.korvel.run(s); return performance.now() - t; }, script);
-const short = `key ${kScene}\nidle 10\n`, long = `key ${kScene}\nidle ${10 + kPasses}\n`;
-await timed(short);
-const web = (Math.min(await timed(long), await timed(long)) - Math.min(await timed(short), await timed(short))) / kPasses;
-console.log(`frame time, page (reference device, one thread): ${web.toFixed(2)} ms`);
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+
+// Page load to first frame, each load in a fresh context (nothing cached): the median of kLoads, with
+// where the time went (the module fetched and compiled, the demo's first scene in place and loaded).
+// Once with the demo the site ships, once with the page writing it (its packs refused).
+const kLoads = Number(process.env.KORVEL_BENCH_LOADS || 7);
+async function firstFrame(label, prepare) {
+  const loads = [];
+  for (let i = 0; i < kLoads; ++i) {
+    const context = await browser.newContext();
+    if (prepare) await prepare(context);
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => performance.getEntriesByName("korvel-first-frame").length > 0, null, { timeout: 60000 });
+    loads.push(await page.evaluate(() => {
+      const mark = (name) => performance.getEntriesByName(name)[0].startTime;
+      const wasm = performance.getEntriesByType("resource").find((r) => r.name.endsWith("korvel.wasm"));
+      return { wasm: wasm ? wasm.responseEnd : NaN, module: mark("korvel-module"), demo: mark("korvel-demo-start"),
+               first: mark("korvel-first-frame") };
+    }));
+    await context.close();
+  }
+  const at = (key) => median(loads.map((l) => l[key])).toFixed(0);
+  console.log(`page load to first frame, ${label}: ${at("first")} ms (median of ${kLoads} loads; korvel.wasm received ` +
+              `at ${at("wasm")} ms, module ready at ${at("module")} ms, first scene loaded at ${at("demo")} ms)`);
+}
+await firstFrame("demo shipped with the site");
+await firstFrame("demo written in the page",
+                 (context) => context.route(/demo-(start|rest)\.pack$/, (route) => route.fulfill({ status: 404 })));
+
+// Frame time of the scene through korvel.run, on the span shaders the page picks and on the portable ones.
+async function frameTime(query) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(url + query);
+  await page.evaluate(() => window.korvel.ready);
+  const timed = (script) => page.evaluate((s) => { const t = performance.now(); window.korvel.run(s); return performance.now() - t; }, script);
+  const short = `key ${kScene}\nidle 10\n`, long = `key ${kScene}\nidle ${10 + kPasses}\n`;
+  await timed(short);
+  const ms = (Math.min(await timed(long), await timed(long)) - Math.min(await timed(short), await timed(short))) / kPasses;
+  await context.close();
+  return ms;
+}
+const simd = await frameTime(""), portable = await frameTime("?span=portable");
+console.log(`frame time, page (reference device, one thread): ${simd.toFixed(2)} ms`);
+console.log(`frame time, page, portable span shaders: ${portable.toFixed(2)} ms (SIMD gain ${(portable / simd).toFixed(2)}x)`);
 await browser.close();
 
 const dir = mkdtempSync(join(tmpdir(), "korvel-web-bench-"));

@@ -28,8 +28,9 @@ after(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
-async function openPage(options = {}, query = "") {
+async function openPage(options = {}, query = "", prepare = async () => {}) {
   const context = await browser.newContext(options);
+  await prepare(context);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
@@ -82,8 +83,8 @@ open(sys.argv[1], "wb").write(data)`;
 }
 
 // Share of pixels whose channels differ by more than the threshold, between two PNGs, decoded in the page.
-async function pictureDifference(page, expectedPng, actualPng) {
-  return page.evaluate(async ([a, b]) => {
+async function pictureDifference(page, expectedPng, actualPng, threshold = 24) {
+  return page.evaluate(async ([a, b, limit]) => {
     const decode = async (bytes) => {
       const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
       const c = new OffscreenCanvas(bitmap.width, bitmap.height);
@@ -96,11 +97,11 @@ async function pictureDifference(page, expectedPng, actualPng) {
     let differing = 0;
     for (let i = 0; i < x.data.length; i += 4) {
       for (let ch = 0; ch < 3; ++ch) {
-        if (Math.abs(x.data[i + ch] - y.data[i + ch]) > 24) { ++differing; break; }
+        if (Math.abs(x.data[i + ch] - y.data[i + ch]) > limit) { ++differing; break; }
       }
     }
     return differing / (x.width * x.height);
-  }, [Array.from(expectedPng), Array.from(actualPng)]);
+  }, [Array.from(expectedPng), Array.from(actualPng), threshold]);
 }
 
 const state = (page) => page.evaluate(() => window.korvel.state());
@@ -142,6 +143,32 @@ test("korvel.run gives the native headless tool's state JSON and picture", async
   const png = Buffer.from(await page.evaluate(() => Array.from(window.korvel.picture())));
   assert.ok((await pictureDifference(page, readFileSync(join(work, "same.png")), png)) <= 0.002);
   await context.close();
+});
+
+test("the software device draws the native tool's picture exactly: SIMD or portable spans, shipped or written demo", async () => {
+  const dir = demoFolder("exact");
+  // The heavy scene, turned so that textured, lit and blended spans all show.
+  const script = ["key F3", "idle 15", "down left 300 240", "move 380 260 left", "up left 380 260", "idle 4"].join("\n") + "\n";
+  // The native tool's picture on the widest span path and on the portable one.
+  const native = {};
+  for (const path of ["avx2", "portable"]) {
+    writeFileSync(join(work, "exact.txt"), script + `shot ${join(work, `exact-${path}.png`)}\n`);
+    const r = spawnSync(korvelBin, ["render", "--root", dir, "--device", "reference", "--script", join(work, "exact.txt")],
+                        { encoding: "utf8", env: { ...process.env, KORVEL_SPAN_PATH: path } });
+    assert.equal(r.status, 0, r.stderr);
+    native[path] = readFileSync(join(work, `exact-${path}.png`));
+  }
+  // Without the site's packs the page writes the demo itself, with the same code as korvel demo.
+  const noPacks = (context) => context.route(/demo-(start|rest)\.pack$/, (route) => route.fulfill({ status: 404 }));
+  for (const [query, expected, prepare] of [["?device=reference", "avx2"], ["?device=reference&span=portable", "portable"],
+                                            ["?device=reference", "avx2", noPacks]]) {
+    const { page, context, errors } = await openPage({}, query, prepare);
+    assert.equal(await page.evaluate((s) => window.korvel.run(s), script), "");
+    const png = Buffer.from(await page.evaluate(() => Array.from(window.korvel.picture())));
+    assert.equal(await pictureDifference(page, native[expected], png, 0), 0, `${query}${prepare ? ", no packs" : ""}`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
 });
 
 test("a folder through the file input and a zip dropped on the page show their scenes", async () => {

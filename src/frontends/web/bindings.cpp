@@ -41,6 +41,12 @@ EMSCRIPTEN_KEEPALIVE const char* korvel_start_demo(const char* dir) {
   if (!Session().Start(dir)) return Keep(slot, std::string("cannot enter ") + dir);
   return Keep(slot, "");
 }
+// Starts the viewer on a demo the page wrote into dir itself, from the packs made at build time.
+EMSCRIPTEN_KEEPALIVE const char* korvel_start_written_demo(const char* dir) {
+  static std::string slot;
+  if (!Session().Start(dir)) return Keep(slot, std::string("cannot enter ") + dir);
+  return Keep(slot, "");
+}
 EMSCRIPTEN_KEEPALIVE const char* korvel_demo_rest(const char* dir) {
   static std::string slot;
   std::string error;

@@ -78,6 +78,7 @@
     if (!frameData) frameData = ctx.createImageData(kWidth, kHeight);
     frameData.data.set(K.HEAPU8.subarray(at, at + kWidth * kHeight * 4));
     ctx.putImageData(frameData, 0, 0);
+    if (!performance.getEntriesByName("korvel-first-frame").length) performance.mark("korvel-first-frame");
   }
 
   function buildMenus() {
@@ -536,19 +537,56 @@
   };
 
   // --- Start ---------------------------------------------------------------------------------------
+  // The demo as the native korvel wrote it at build time, in two packs (the first scene's, the other
+  // scenes'), when the site has them: the first is fetched while the module loads. Each pack is one
+  // line of JSON ([[path, size], ...]) and then the files' bytes.
+  const kDemo = "/korvel/demo";
+  const fetchPack = (name) => fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null);
+  const firstPack = fetchPack("demo-start.pack");
+  // Writes a pack's files below root; false where the pack is damaged (the page then writes the demo).
+  function unpack(buffer, root) {
+    const bytes = new Uint8Array(buffer);
+    const line = bytes.indexOf(10);
+    let files = null;
+    try { files = JSON.parse(new TextDecoder().decode(bytes.subarray(0, Math.max(0, line)))); } catch (e) { /* damaged */ }
+    if (!Array.isArray(files)) return false;
+    let at = line + 1;
+    for (const entry of files) {
+      const [path, size] = Array.isArray(entry) ? entry : [];
+      if (typeof path !== "string" || path.split("/").includes("..") || !Number.isSafeInteger(size) || size < 0 ||
+          at + size > bytes.length) {
+        return false;
+      }
+      const file = root + "/" + path;
+      K.FS.mkdirTree(file.slice(0, file.lastIndexOf("/")));
+      K.FS.writeFile(file, bytes.subarray(at, at + size));
+      at += size;
+    }
+    return at === bytes.length;
+  }
+
   const script = document.createElement("script");
   script.src = "korvel.js";
   script.onload = async () => {
-    K = await createKorvel({ locateFile: (name) => name });
+    // ?span=portable or ?span=sse2 narrows the software device's span shaders (for comparing them).
+    const span = params.get("span");
+    K = await createKorvel({ locateFile: (name) => name, preRun: [(m) => { if (span) m.ENV.KORVEL_SPAN_PATH = span; }] });
+    performance.mark("korvel-module");
     api = wrap();
-    // The demo's first scene first, so that the first frame comes soon; the other scenes after it.
-    const error = api.startDemo("/korvel/demo");
+    // The demo's first scene first, so that the first frame comes soon; the other scenes after it. The
+    // page writes them itself where the site has no packs.
+    const first = await firstPack;
+    const packed = first !== null && unpack(first, kDemo);
+    performance.mark("korvel-demo-written");
+    const error = packed ? K.ccall("korvel_start_written_demo", "string", ["string"], [kDemo]) : api.startDemo(kDemo);
     if (error) refuse(error);
+    performance.mark("korvel-demo-start");
     afterEvent();
     mirrorState();
     requestAnimationFrame(frame);
     await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
-    const rest = K.ccall("korvel_demo_rest", "string", ["string"], ["/korvel/demo"]);
+    const restPack = packed ? await fetchPack("demo-rest.pack") : null;
+    const rest = restPack !== null && unpack(restPack, kDemo) ? "" : K.ccall("korvel_demo_rest", "string", ["string"], [kDemo]);
     if (rest) refuse(rest);
     rememberOpened();
     if (params.get("zip")) await openZipUrl(params.get("zip"));

@@ -1,6 +1,7 @@
 // The common spans (texture x diffuse, alpha from the texture, no blending or source-alpha blending)
-// four pixels at a time with SSE2, which every x86-64 processor has. Other processors, and other
-// states, use the portable shaders.
+// four pixels at a time with SSE2, which every x86-64 processor has, and with WebAssembly's SIMD in the
+// browser build (Emscripten maps the SSE2 intrinsics onto it). Other processors, and other states, use
+// the portable shaders.
 #include "platform/gfx/reference/span.h"
 
 #if defined(__SSE2__)
@@ -13,6 +14,16 @@ namespace gfx::reference {
 
 namespace {
 
+#if defined(__wasm_simd128__)
+// Emscripten's SSE2 conversions go lane by lane through the C library; these give the same results for
+// the values converted here (below 2^30 in magnitude, rounded to nearest even) in one instruction each.
+__m128i TruncateToInt(__m128 v) { return wasm_i32x4_trunc_sat_f32x4(v); }
+__m128i RoundToInt(__m128 v) { return wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest(v)); }
+#else
+__m128i TruncateToInt(__m128 v) { return _mm_cvttps_epi32(v); }
+__m128i RoundToInt(__m128 v) { return _mm_cvtps_epi32(v); }
+#endif
+
 // Texel indices along one axis for four coordinates: floor(c x size + bias) wrapped into 0 .. size - 1.
 // Coordinates too large to address a texel sensibly (or not a number) sample texel 0.
 __m128i WrapIndices(__m128 c, int size, float bias) {
@@ -20,7 +31,7 @@ __m128i WrapIndices(__m128 c, int size, float bias) {
   const __m128 limit = _mm_set1_ps(1073741824.0f);
   const __m128 in_range = _mm_and_ps(_mm_cmplt_ps(t, limit), _mm_cmpgt_ps(t, _mm_sub_ps(_mm_setzero_ps(), limit)));
   const __m128 safe = _mm_and_ps(t, in_range);
-  __m128i i = _mm_cvttps_epi32(safe);
+  __m128i i = TruncateToInt(safe);
   // Truncation rounds negative values up: step them down to the floor.
   i = _mm_add_epi32(i, _mm_castps_si128(_mm_cmplt_ps(safe, _mm_cvtepi32_ps(i))));
   if ((size & (size - 1)) == 0) return _mm_and_si128(i, _mm_set1_epi32(size - 1));
@@ -40,7 +51,7 @@ __m128 Channel(__m128i packed, int shift) {
 // Rounds to the nearest integer and clamps to 0 .. 255 (NaN gives 0).
 __m128i ToBytes(__m128 v) {
   v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
-  return _mm_cvtps_epi32(v);
+  return RoundToInt(v);
 }
 
 template <BlendMode kBlend, bool kTextured, bool kSpecular, bool kPerspective>
