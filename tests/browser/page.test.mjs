@@ -1,6 +1,6 @@
-// The browser page in Debian's headless Chromium: start on the demo, korvel.run against the native
-// headless tool, scenes opened by the file input and by a dropped zip, keys, mouse, menus, the editor,
-// touch, and refused files.
+// The browser page in Debian's headless Chromium (WebGL 2 on SwiftShader): start on the demo with each
+// device and without WebGL, korvel.run against the native headless tool, scenes opened by the file
+// input and by a dropped zip, keys, mouse, menus, the editor, touch, and refused files.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -154,6 +154,29 @@ test("the page starts on the demo and draws it on each device, below a path", as
     assert.ok(colours > 50, `${device.name}: ${colours} colours on the canvas`);
     assert.deepEqual(errors, []);
     await context.close();
+  }
+});
+
+test("without WebGL the page falls back to the reference device and copies its pictures", async () => {
+  const bare = await chromium.launch({
+    executablePath: process.env.KORVEL_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-webgl", "--disable-background-networking", "--disable-component-update",
+           "--disable-sync", "--no-first-run"],
+  });
+  try {
+    const page = await bare.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    await page.goto(pageUrl);
+    await page.evaluate(() => window.korvel.ready);
+    await page.waitForFunction(() => window.korvel.state().ViewerState.FrameCount > 3);
+    assert.equal(await page.evaluate(() => window.korvel.device()), "reference");
+    const colours = await coloursShown(page, await page.locator("#panel").screenshot());
+    assert.ok(colours > 50, `${colours} colours on the canvas`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await bare.close();
   }
 });
 
