@@ -1,7 +1,9 @@
 // The page's figures: sizes of the .wasm and .js (raw and gzip), time from page load to the first
-// frame, and the frame time of a demo scene in headless Chromium against the native headless tool on
-// the same machine (reference device on one thread, and the OpenGL device on Mesa's llvmpipe).
-// Run by bench/web/run.sh; prints one line per figure. KORVEL_BENCH_LOADS sets how many loads are timed.
+// frame, and the frame time of a demo scene in headless Chromium (WebGL 2 on SwiftShader with vertex
+// work on the GPU and on the CPU, and the reference device with SIMD and with the portable spans) against
+// the native headless tool on the same machine (reference device on one thread, and the OpenGL device on
+// Mesa's llvmpipe), with the ratio of the page's WebGL 2 to the native OpenGL device. Run by
+// bench/web/run.sh; prints one line per figure. KORVEL_BENCH_LOADS sets how many loads are timed.
 import { existsSync, readFileSync, writeFileSync, mkdtempSync, rmSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { spawnSync } from "node:child_process";
@@ -55,22 +57,33 @@ await firstFrame("demo shipped with the site");
 await firstFrame("demo written in the page",
                  (context) => context.route(/demo-(start|rest)\.pack$/, (route) => route.fulfill({ status: 404 })));
 
-// Frame time of the scene through korvel.run, on the span shaders the page picks and on the portable ones.
-async function frameTime(query) {
+// Frame time of the scene through korvel.run on each of the page's devices, and on the reference
+// device's portable spans. The picture at the end waits for the GPU to finish what the run gave it.
+const kPageDevices = [["", "WebGL 2"], ["?device=webgl-cpu", "WebGL 2, vertex work on the CPU"],
+                      ["?device=reference", "reference device, one thread"],
+                      ["?device=reference&span=portable", "reference device, one thread, portable spans"]];
+const pageTimes = {};
+for (const [query, label] of kPageDevices) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(url + query);
   await page.evaluate(() => window.korvel.ready);
-  const timed = (script) => page.evaluate((s) => { const t = performance.now(); window.korvel.run(s); return performance.now() - t; }, script);
+  const timed = (script) => page.evaluate((s) => {
+    const t = performance.now();
+    window.korvel.run(s);
+    window.korvel.picture();
+    return performance.now() - t;
+  }, script);
   const short = `key ${kScene}\nidle 10\n`, long = `key ${kScene}\nidle ${10 + kPasses}\n`;
   await timed(short);
-  const ms = (Math.min(await timed(long), await timed(long)) - Math.min(await timed(short), await timed(short))) / kPasses;
+  const web = (Math.min(await timed(long), await timed(long)) - Math.min(await timed(short), await timed(short))) / kPasses;
+  const device = await page.evaluate(() => window.korvel.device());
+  console.log(`frame time, page (${label}; ${device}): ${web.toFixed(2)} ms`);
+  pageTimes[label] = web;
   await context.close();
-  return ms;
 }
-const simd = await frameTime(""), portable = await frameTime("?span=portable");
-console.log(`frame time, page (reference device, one thread): ${simd.toFixed(2)} ms`);
-console.log(`frame time, page, portable span shaders: ${portable.toFixed(2)} ms (SIMD gain ${(portable / simd).toFixed(2)}x)`);
+const simd = pageTimes["reference device, one thread"], portable = pageTimes["reference device, one thread, portable spans"];
+console.log(`SIMD gain of the reference device in the page: ${(portable / simd).toFixed(2)}x`);
 await browser.close();
 
 const dir = mkdtempSync(join(tmpdir(), "korvel-web-bench-"));
@@ -83,9 +96,13 @@ function nativeRun(passes, device, env) {
   if (r.status !== 0) return NaN;
   return Number(process.hrtime.bigint() - t) / 1e6;
 }
+const nativeTimes = {};
 for (const [label, device, env] of [["native reference device, one thread", "reference", {}],
                                     ["native OpenGL device (llvmpipe)", "opengl", { KORVEL_ALLOW_SOFTWARE_GL: "1" }]]) {
   const best = (p) => Math.min(nativeRun(p, device, env), nativeRun(p, device, env));
-  console.log(`frame time, ${label}: ${((best(10 + kPasses) - best(10)) / kPasses).toFixed(2)} ms`);
+  nativeTimes[device] = (best(10 + kPasses) - best(10)) / kPasses;
+  console.log(`frame time, ${label}: ${nativeTimes[device].toFixed(2)} ms`);
 }
+// The goal: the page's WebGL 2 frame at most 1.5 times the native OpenGL device's.
+console.log(`frame time ratio, page WebGL 2 / native OpenGL: ${(pageTimes["WebGL 2"] / nativeTimes.opengl).toFixed(2)}`);
 rmSync(dir, { recursive: true, force: true });

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "platform/gfx/driver/driver.h"
+#include "platform/gfx/opengl/opengl_device.h"
 
 namespace session {
 
@@ -170,6 +171,10 @@ void HeadlessSession::Wheel(bool up) {
 gfx::Image HeadlessSession::LastFrame() const {
   const TForm1* form = host_.Current().Form1.get();
   if (form && form->Panel1Window.Presents > 0) return form->Panel1Window.Frame;
+  // A device that presents into a window of its own (the browser page's canvas) hands over no
+  // pictures: its back buffer holds the presented frame.
+  const auto* opengl = dynamic_cast<const gfx::OpenGLDevice*>(host_.Current().State.Device.get());
+  if (opengl && opengl->PresentsToWindow()) return opengl->BackBuffer();
   return gfx::Image(640, 480, 0xFF000000u);
 }
 

@@ -70,7 +70,8 @@ class HeadlessSession {
   ViewerHost& Host() { return host_; }
   bool Closed() const;
   os::ManualClock& Clock() { return clock_; }
-  // The last presented frame; a 640 x 480 black picture before the first.
+  // The last presented frame (read back from a device that presents it itself); a 640 x 480 black
+  // picture before the first.
   gfx::Image LastFrame() const;
 
   const std::vector<std::string>& Errors() const { return errors_; }

@@ -1,6 +1,6 @@
-// The browser page in Debian's headless Chromium: start on the demo, korvel.run against the native
-// headless tool, scenes opened by the file input and by a dropped zip, keys, mouse, menus, the editor,
-// touch, and refused files.
+// The browser page in Debian's headless Chromium (WebGL 2 on SwiftShader): start on the demo with each
+// device and without WebGL, korvel.run against the native headless tool, scenes opened by the file
+// input and by a dropped zip, keys, mouse, menus, the editor, touch, and refused files.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -82,9 +82,12 @@ open(sys.argv[1], "wb").write(data)`;
   return readFileSync(out);
 }
 
-// Share of pixels whose channels differ by more than the threshold, between two PNGs, decoded in the page.
+// Share of pixels whose channels differ by more than the threshold, between two PNGs decoded in the
+// page. With a threshold (24 by default) this is the OpenGL cross-check's tolerance: pixels next to a
+// step of more than the threshold in either picture (an edge a pixel further out) are not compared.
+// A threshold of 0 compares every pixel exactly.
 async function pictureDifference(page, expectedPng, actualPng, threshold = 24) {
-  return page.evaluate(async ([a, b, limit]) => {
+  return page.evaluate(async ([a, b, kStep]) => {
     const decode = async (bytes) => {
       const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
       const c = new OffscreenCanvas(bitmap.width, bitmap.height);
@@ -94,37 +97,92 @@ async function pictureDifference(page, expectedPng, actualPng, threshold = 24) {
     };
     const [x, y] = [await decode(a), await decode(b)];
     if (x.width !== y.width || x.height !== y.height) return 1;
-    let differing = 0;
-    for (let i = 0; i < x.data.length; i += 4) {
-      for (let ch = 0; ch < 3; ++ch) {
-        if (Math.abs(x.data[i + ch] - y.data[i + ch]) > limit) { ++differing; break; }
+    const w = x.width, h = x.height;
+    const differ = (d, i, j) => [0, 1, 2].some((ch) => Math.abs(d[i * 4 + ch] - d[j * 4 + ch]) > kStep);
+    const steep = new Uint8Array(w * h);
+    for (const d of kStep > 0 ? [x.data, y.data] : []) {
+      for (let i = 0; i < w * h; ++i) {
+        if (i % w + 1 < w && differ(d, i, i + 1)) steep[i] = steep[i + 1] = 1;
+        if (i + w < w * h && differ(d, i, i + w)) steep[i] = steep[i + w] = 1;
       }
     }
-    return differing / (x.width * x.height);
+    let differing = 0;
+    for (let i = 0; i < w * h; ++i) {
+      let edge = false;
+      for (let dy = -1; dy <= 1 && !edge; ++dy) {
+        for (let dx = -1; dx <= 1 && !edge; ++dx) {
+          const px = i % w + dx, py = Math.floor(i / w) + dy;
+          edge = px >= 0 && px < w && py >= 0 && py < h && steep[py * w + px] === 1;
+        }
+      }
+      if (!edge && [0, 1, 2].some((ch) => Math.abs(x.data[i * 4 + ch] - y.data[i * 4 + ch]) > kStep)) ++differing;
+    }
+    return differing / (w * h);
   }, [Array.from(expectedPng), Array.from(actualPng), threshold]);
 }
+
+// How many colours a picture of the panel shows (sampled): a drawn scene, not one colour.
+async function coloursShown(page, png) {
+  return page.evaluate(async (bytes) => {
+    const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = c.getContext("2d");
+    g.drawImage(bitmap, 0, 0);
+    const d = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4 * 97) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    return seen.size;
+  }, Array.from(png));
+}
+
+const kDevices = [
+  { query: "", name: "WebGL 2, vertex processing on the GPU" },
+  { query: "?device=webgl-cpu", name: "WebGL 2, vertex processing on the CPU" },
+  { query: "?device=reference", name: "reference" },
+];
 
 const state = (page) => page.evaluate(() => window.korvel.state());
 const scene = async (page) => (await state(page)).StatusBar[3];
 
-test("the page starts on the demo and draws it, below a path", async () => {
-  const { page, context, errors } = await openPage();
-  await page.waitForFunction(() => window.korvel.state().ViewerState.FrameCount > 3);
-  assert.equal(await scene(page), "Scene:10");
-  assert.equal(await page.locator("#statusbar span").nth(3).textContent(), "Scene:10");
-  // The canvas shows a picture, not one colour.
-  const colours = await page.evaluate(() => {
-    const d = document.getElementById("panel").getContext("2d").getImageData(0, 0, 640, 480).data;
-    const seen = new Set();
-    for (let i = 0; i < d.length; i += 4 * 97) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
-    return seen.size;
-  });
-  assert.ok(colours > 50, `${colours} colours on the canvas`);
-  assert.deepEqual(errors, []);
-  await context.close();
+test("the page starts on the demo and draws it on each device, below a path", async () => {
+  for (const device of kDevices) {
+    const { page, context, errors } = await openPage({}, device.query);
+    await page.waitForFunction(() => window.korvel.state().ViewerState.FrameCount > 3);
+    assert.equal(await page.evaluate(() => window.korvel.device()), device.name);
+    assert.equal(await scene(page), "Scene:10");
+    assert.equal(await page.locator("#statusbar span").nth(3).textContent(), "Scene:10");
+    // What the canvas shows on the screen, whoever draws it.
+    const colours = await coloursShown(page, await page.locator("#panel").screenshot());
+    assert.ok(colours > 50, `${device.name}: ${colours} colours on the canvas`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
 });
 
-test("korvel.run gives the native headless tool's state JSON and picture", async () => {
+test("without WebGL the page falls back to the reference device and copies its pictures", async () => {
+  const bare = await chromium.launch({
+    executablePath: process.env.KORVEL_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-webgl", "--disable-background-networking", "--disable-component-update",
+           "--disable-sync", "--no-first-run"],
+  });
+  try {
+    const page = await bare.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    await page.goto(pageUrl);
+    await page.evaluate(() => window.korvel.ready);
+    await page.waitForFunction(() => window.korvel.state().ViewerState.FrameCount > 3);
+    assert.equal(await page.evaluate(() => window.korvel.device()), "reference");
+    const colours = await coloursShown(page, await page.locator("#panel").screenshot());
+    assert.ok(colours > 50, `${colours} colours on the canvas`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await bare.close();
+  }
+});
+
+test("korvel.run gives the native headless tool's state JSON and picture on each device", async () => {
   const dir = demoFolder("same");
   const script = [
     "idle 20", "key F2", "idle 12", "down left 320 240", "move 360 250 left", "up left 360 250", "idle 5",
@@ -135,14 +193,18 @@ test("korvel.run gives the native headless tool's state JSON and picture", async
   // The debug panel names files by their full path: the start folders differ, the rest must not.
   const rooted = (text, root) => JSON.parse(text.split(root + "/").join("<root>/"));
   const native = rooted(readFileSync(join(work, "same.json"), "utf8"), dir);
-  const { page, context } = await openPage();
-  const failures = await page.evaluate((s) => window.korvel.run(s), script);
-  assert.equal(failures, "");
-  const web = rooted(JSON.stringify(await state(page)), "/korvel/demo");
-  assert.deepEqual(web, native);
-  const png = Buffer.from(await page.evaluate(() => Array.from(window.korvel.picture())));
-  assert.ok((await pictureDifference(page, readFileSync(join(work, "same.png")), png)) <= 0.002);
-  await context.close();
+  for (const device of kDevices) {
+    const { page, context } = await openPage({}, device.query);
+    const failures = await page.evaluate((s) => window.korvel.run(s), script);
+    assert.equal(failures, "");
+    assert.equal(await page.evaluate(() => window.korvel.device()), device.name);
+    const web = rooted(JSON.stringify(await state(page)), "/korvel/demo");
+    assert.deepEqual(web, native);
+    const png = Buffer.from(await page.evaluate(() => Array.from(window.korvel.picture())));
+    const share = await pictureDifference(page, readFileSync(join(work, "same.png")), png);
+    assert.ok(share <= 0.002, `${device.name}: ${share} of the pixels differ`);
+    await context.close();
+  }
 });
 
 test("the software device draws the native tool's picture exactly: SIMD or portable spans, shipped or written demo", async () => {

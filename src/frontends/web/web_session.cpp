@@ -3,7 +3,9 @@
 #include <sstream>
 
 #include "app/Unit1.h"
+#include "platform/gfx/driver/driver.h"
 #include "platform/gfx/image.h"
+#include "platform/gfx/opengl/opengl_device.h"
 #include "platform/os/path.h"
 #include "session/json_writer.h"
 #include "session/script.h"
@@ -50,7 +52,7 @@ bool WebSession::Start(const std::string& root) {
   if (!os::SetCurrentDir(root)) return false;
   root_ = root;
   boxes_taken_ = errors_taken_ = 0;
-  session_ = std::make_unique<session::HeadlessSession>();
+  session_ = std::make_unique<session::HeadlessSession>(OptionsFor(device_choice_));
   session_->Start();
   return true;
 }
@@ -110,9 +112,19 @@ const std::vector<std::uint8_t>& WebSession::Rgba() {
   return rgba_;
 }
 
-unsigned WebSession::Presents() const {
+unsigned WebSession::Pictures() const {
   if (!session_ || !session_->GetViewer().Form1) return 0;
-  return static_cast<unsigned>(session_->GetViewer().Form1->Panel1Window.Presents);
+  return static_cast<unsigned>(session_->GetViewer().Form1->Panel1Window.Pictures);
+}
+
+std::string WebSession::Device() {
+  const gfx::Device* device = session_ ? session_->GetViewer().State.Device.get() : nullptr;
+  return device ? gfx::DescribeDevice(*device) : "";
+}
+
+bool WebSession::DrawsOnCanvas() {
+  const auto* opengl = session_ ? dynamic_cast<const gfx::OpenGLDevice*>(session_->GetViewer().State.Device.get()) : nullptr;
+  return opengl != nullptr && opengl->PresentsToWindow();
 }
 
 std::string WebSession::Menus() {

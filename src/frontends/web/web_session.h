@@ -9,12 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/web/device_choice.h"
 #include "session/headless.h"
 
 namespace web {
 
 class WebSession {
  public:
+  // The devices the viewer may take, from the next start on.
+  void SetDeviceChoice(DeviceChoice choice) { device_choice_ = choice; }
   // Ends the viewer running now (UnInit) and starts a fresh one in root, as a new start there would.
   // False when root cannot be entered; the page then has no viewer.
   bool Start(const std::string& root);
@@ -38,9 +41,14 @@ class WebSession {
   std::string State();
   // The last presented frame (640 x 480) as PNG bytes.
   std::string Picture();
-  // The same frame as RGBA bytes for the canvas, and how many frames were presented so far.
+  // The same frame as RGBA bytes for the canvas, and how many presents so far brought a new picture
+  // (a repeated frame is not copied again).
   const std::vector<std::uint8_t>& Rgba();
-  unsigned Presents() const;
+  unsigned Pictures() const;
+  // The running viewer's device, named as the desktop's log names it; empty without one.
+  std::string Device();
+  // Whether that device draws straight into the page's canvas (WebGL): then nothing is copied there.
+  bool DrawsOnCanvas();
   // The main window's menu bar as JSON: per item Name, Caption, Shortcut, Visible, Enabled, Checked
   // and Items.
   std::string Menus();
@@ -49,6 +57,7 @@ class WebSession {
 
  private:
   std::string root_;
+  DeviceChoice device_choice_ = DeviceChoice::Graded;
   std::unique_ptr<session::HeadlessSession> session_;
   std::size_t boxes_taken_ = 0, errors_taken_ = 0;
   std::vector<std::uint8_t> rgba_;

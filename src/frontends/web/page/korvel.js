@@ -9,9 +9,9 @@
   let K = null;            // the module
   let api = null;          // its functions
   let scripted = false;    // after korvel.run the page holds still until the person acts
-  let lastPresents = -1, lastMenus = "", lastTime = 0, lastState = null;
+  let lastPictures = -1, lastMenus = "", lastTime = 0, lastState = null;
   const canvas = document.getElementById("panel");
-  const ctx = canvas.getContext("2d");
+  let ctx = null;           // the 2D context the reference device's pictures are copied into
   let frameData = null;
 
   function wrap() {
@@ -30,7 +30,9 @@
       picture: K.cwrap("korvel_picture", n, []),
       pictureSize: K.cwrap("korvel_picture_size", n, []),
       rgba: K.cwrap("korvel_rgba", n, []),
-      presents: K.cwrap("korvel_presents", n, []),
+      pictures: K.cwrap("korvel_pictures", n, []),
+      device: K.cwrap("korvel_device", s, []),
+      drawsOnCanvas: K.cwrap("korvel_draws_on_canvas", n, []),
       running: K.cwrap("korvel_running", n, []),
     };
   }
@@ -71,14 +73,37 @@
 
   // --- Mirrors ---------------------------------------------------------------------------------
   function drawFrame() {
-    const presents = api.presents();
-    if (presents === lastPresents) return;
-    lastPresents = presents;
+    const pictures = api.pictures();
+    if (pictures === lastPictures) return;
+    lastPictures = pictures;
+    // WebGL draws straight into the canvas; the reference device's new pictures are copied there.
+    if (api.drawsOnCanvas()) {
+      if (!performance.getEntriesByName("korvel-first-frame").length) performance.mark("korvel-first-frame");
+      return;
+    }
+    if (!ctx) ctx = canvasFor2d();
     const at = api.rgba();
     if (!frameData) frameData = ctx.createImageData(kWidth, kHeight);
     frameData.data.set(K.HEAPU8.subarray(at, at + kWidth * kHeight * 4));
     ctx.putImageData(frameData, 0, 0);
     if (!performance.getEntriesByName("korvel-first-frame").length) performance.mark("korvel-first-frame");
+  }
+
+  // The panel's 2D context. A canvas that WebGL took (its device then failed) has none: a canvas laid
+  // over it shows the pictures, and lets the events through to the panel below.
+  function canvasFor2d() {
+    const own = canvas.getContext("2d");
+    if (own) return own;
+    const cover = document.createElement("canvas");
+    cover.width = kWidth;
+    cover.height = kHeight;
+    cover.style.cssText = "position:absolute; pointer-events:none; image-rendering:pixelated";
+    const place = () => Object.assign(cover.style, { left: canvas.offsetLeft + "px", top: canvas.offsetTop + "px",
+      width: canvas.offsetWidth + "px", height: canvas.offsetHeight + "px" });
+    place();
+    addEventListener("resize", place);
+    canvas.after(cover);
+    return cover.getContext("2d");
   }
 
   function buildMenus() {
@@ -247,6 +272,7 @@
     afterEvent();
   }
   function afterEvent() {
+    canvas.dataset.device = api.device();
     drawFrame();
     buildMenus();
     showMessages();
@@ -377,7 +403,7 @@
     }
     const error = api.openEnd();
     if (error) { refuse(error); return false; }
-    lastPresents = -1;
+    lastPictures = -1;
     lastMenus = "";
     scripted = false;
     rememberOpened();
@@ -523,8 +549,10 @@
     changed() { return changedFiles(); },
     // Restarts the viewer in its start folder and plays the script (korvel render's language and
     // clock); the page then holds still until the person acts. Returns the messages of failed lines.
-    run(script) { scripted = true; const m = api.run(String(script)); lastPresents = -1; lastMenus = ""; afterEvent(); return m; },
+    run(script) { scripted = true; const m = api.run(String(script)); lastPictures = -1; lastMenus = ""; afterEvent(); return m; },
     state() { return api ? JSON.parse(api.state()) : null; },
+    // The device drawing the panel: "WebGL 2, vertex processing on the GPU", "... on the CPU" or "reference".
+    device() { return api ? api.device() : ""; },
     picture() { return pngBytes(); },
     // files: {relative path: Uint8Array | ArrayBuffer | string}; a single .zip is unpacked.
     open(files) {
@@ -573,6 +601,8 @@
     K = await createKorvel({ locateFile: (name) => name, preRun: [(m) => { if (span) m.ENV.KORVEL_SPAN_PATH = span; }] });
     performance.mark("korvel-module");
     api = wrap();
+    // ?device=reference draws with the reference device, ?device=webgl-cpu with WebGL doing no vertex work.
+    K.ccall("korvel_set_device", null, ["string"], [params.get("device") || ""]);
     // The demo's first scene first, so that the first frame comes soon; the other scenes after it. The
     // page writes them itself where the site has no packs.
     const first = await firstPack;
@@ -581,6 +611,8 @@
     const error = packed ? K.ccall("korvel_start_written_demo", "string", ["string"], [kDemo]) : api.startDemo(kDemo);
     if (error) refuse(error);
     performance.mark("korvel-demo-start");
+    // The device in use, named as the desktop's log line names it.
+    console.info("korvel: device:", api.device());
     afterEvent();
     mirrorState();
     requestAnimationFrame(frame);

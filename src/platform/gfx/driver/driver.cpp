@@ -64,8 +64,13 @@ std::unique_ptr<Driver> CreateDriver(unsigned version, OpenGLUse opengl) {
 const char* DescribeDevice(const Device& device) {
 #if KORVEL_OPENGL
   if (const auto* opengl = dynamic_cast<const OpenGLDevice*>(&device)) {
+#if defined(__EMSCRIPTEN__)
+    return opengl->Vertices() == VertexProcessing::Gpu ? "WebGL 2, vertex processing on the GPU"
+                                                       : "WebGL 2, vertex processing on the CPU";
+#else
     return opengl->Vertices() == VertexProcessing::Gpu ? "OpenGL, vertex processing on the GPU"
                                                        : "OpenGL, vertex processing on the CPU";
+#endif
   }
 #else
   (void)device;

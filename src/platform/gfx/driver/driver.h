@@ -23,7 +23,7 @@ OpenGLUse DefaultOpenGLUse();
 std::unique_ptr<Driver> CreateDriver(unsigned version, OpenGLUse opengl = DefaultOpenGLUse());
 
 // Which device this is, for a log line: "OpenGL, vertex processing on the GPU", "... on the CPU" or
-// "reference".
+// "reference" ("WebGL 2, ..." in the browser page).
 const char* DescribeDevice(const Device& device);
 
 }  // namespace gfx

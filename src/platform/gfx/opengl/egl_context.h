@@ -33,6 +33,8 @@ class EglContext {
   bool HasWindow() const { return surface_ != EGL_NO_SURFACE; }
   // Shows the window's back buffer. False when that failed (a lost context among the reasons).
   bool SwapBuffers();
+  // After a failed call: whether it failed because the context was lost.
+  bool Lost() const { return eglGetError() == EGL_CONTEXT_LOST; }
 
  private:
   EglContext(EGLDisplay display, EGLConfig config, EGLContext context, bool x11)

@@ -4,8 +4,12 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/gfx/opengl/egl_context.h"
 #include "platform/gfx/opengl/gl.h"
+#if KORVEL_GLES
+#include "platform/gfx/opengl/webgl_context.h"
+#else
+#include "platform/gfx/opengl/egl_context.h"
+#endif
 #include "platform/gfx/opengl/program.h"
 #include "platform/gfx/opengl/render_target.h"
 #include "platform/gfx/opengl/resource_cache.h"
@@ -22,11 +26,22 @@ using opengl::VertexInput;
 
 constexpr unsigned kMaxSide = 8192;
 // The largest vertex stride every OpenGL implementation takes; wider strides go through the CPU.
+// WebGL takes at most 255 and only strides that are whole floats.
+#if KORVEL_GLES
+constexpr unsigned kMaxGpuStride = 252;
+bool GpuStride(unsigned stride) { return stride <= kMaxGpuStride && stride % 4 == 0; }
+// WebGL reports a lost context with an error code of its own.
+constexpr GLenum kContextLostError = 0x9242;
+#else
 constexpr unsigned kMaxGpuStride = 2048;
+bool GpuStride(unsigned stride) { return stride <= kMaxGpuStride; }
+constexpr GLenum kContextLostError = GL_CONTEXT_LOST;
+#endif
 
 enum Attribute : GLuint { kPosition, kNormal, kDiffuse, kSpecular, kTex, kAttributeCount };
 
-// A vertex after the CPU's vertex stage: position, diffuse, specular, texture coordinates.
+// A vertex after the CPU's vertex stage: position, diffuse, specular, texture coordinates. The
+// colours lie in the order the shader reads colour attributes (B, G, R under WebGL).
 struct ProcessedVertex {
   float x, y, z, w, r, g, b, a, sr, sg, sb, unused, u, v;
 };
@@ -61,7 +76,7 @@ bool ContextLost() {
   for (int i = 0; i < 16; ++i) {  // a lost context may keep reporting errors: look at a few only
     const GLenum error = glGetError();
     if (error == GL_NO_ERROR) break;
-    lost = lost || error == GL_CONTEXT_LOST;
+    lost = lost || error == kContextLostError;
   }
   return lost;
 }
@@ -82,20 +97,27 @@ void SetArray(GLuint attribute, GLint size, GLenum type, bool normalised, std::s
                         reinterpret_cast<const void*>(offset));
 }
 
-void SetFloats(GLuint attribute, int offset, GLint size, std::size_t stride) {
+// base: where in the buffer the first vertex starts.
+void SetFloats(GLuint attribute, int offset, GLint size, std::size_t stride, std::size_t base = 0) {
   if (offset < 0) {
     SetMissing(attribute);
   } else {
-    SetArray(attribute, size, GL_FLOAT, false, stride, static_cast<std::size_t>(offset));
+    SetArray(attribute, size, GL_FLOAT, false, stride, base + static_cast<std::size_t>(offset));
   }
 }
 
-// A colour of the vertex format is a 32-bit 0xAARRGGBB value: the bytes B, G, R, A in memory.
-void SetColour(GLuint attribute, int offset, std::size_t stride) {
+// A colour of the vertex format is a 32-bit 0xAARRGGBB value: the bytes B, G, R, A in memory. WebGL
+// has no BGRA attributes: there the shader swaps the channels.
+void SetColour(GLuint attribute, int offset, std::size_t stride, std::size_t base) {
   if (offset < 0) {
     SetMissing(attribute);
   } else {
-    SetArray(attribute, GL_BGRA, GL_UNSIGNED_BYTE, true, stride, static_cast<std::size_t>(offset));
+#if KORVEL_GLES
+    const GLint size = 4;
+#else
+    const GLint size = GL_BGRA;
+#endif
+    SetArray(attribute, size, GL_UNSIGNED_BYTE, true, stride, base + static_cast<std::size_t>(offset));
   }
 }
 
@@ -131,7 +153,7 @@ OpenGLDevice::~OpenGLDevice() { ReleaseObjects(); }
 void OpenGLDevice::ReleaseObjects() {
   // With the context current its objects are deleted; with none current (the context is lost) the
   // calls reach no context and do nothing, and no other device's objects are touched.
-  if (!context_ || !context_->MakeCurrent()) opengl::EglContext::ReleaseCurrent();
+  if (!context_ || !context_->MakeCurrent()) opengl::Context::ReleaseCurrent();
   cache_.reset();
   target_.reset();
   program_.reset();
@@ -142,7 +164,7 @@ void OpenGLDevice::ReleaseObjects() {
 bool OpenGLDevice::MakeContext(const opengl::ShaderSources* sources) {
   ReleaseObjects();
   context_.reset();
-  context_ = opengl::EglContext::Create(params_.DeviceWindow != nullptr && params_.DeviceWindow->HasNativeWindow());
+  context_ = opengl::Context::Create(params_.DeviceWindow != nullptr && params_.DeviceWindow->HasNativeWindow());
   if (!context_) return false;
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   renderer_ = renderer != nullptr ? renderer : "";
@@ -219,7 +241,7 @@ bool OpenGLDevice::Present() {
     // The window may be larger than the back buffer (a scaled desktop): the picture fills it.
     const auto [window_width, window_height] = context_->WindowSize();
     target_->ShowInWindow(window_width, window_height);
-    if (!context_->SwapBuffers()) lost_ = eglGetError() == EGL_CONTEXT_LOST;
+    if (!context_->SwapBuffers()) lost_ = context_->Lost();
   } else if (params_.DeviceWindow != nullptr) {
     if (again) {
       params_.DeviceWindow->ShowFrameAgain(BackBuffer());
@@ -262,12 +284,14 @@ void OpenGLDevice::PrepareDraw(VertexInput input) {
   } else {
     glDisable(GL_DEPTH_TEST);
   }
-  // Screen vertices are not clipped against the depth range.
+  // Screen vertices are not clipped against the depth range (WebGL: the shader clamps them).
+#if !KORVEL_GLES
   if (input == VertexInput::Screen) {
     glEnable(GL_DEPTH_CLAMP);
   } else {
     glDisable(GL_DEPTH_CLAMP);
   }
+#endif
   // The picture is drawn with rows top to bottom, so OpenGL's counter-clockwise is clockwise on the
   // screen with y downwards.
   switch (s.Get(RenderState::CullMode)) {
@@ -325,21 +349,30 @@ bool OpenGLDevice::DrawOnGpu(bool indexed, PrimitiveType type, unsigned first, u
   unsigned read_first = 0, read_count = 0;
   if (!pipeline::DrawnVertices(s, {indexed, type, first, primitive_count}, read_first, read_count)) return false;
   const VertexLayout layout = LayoutOf(s.Fvf);
-  if (s.Stride > kMaxGpuStride) return DrawProcessed(indexed, type, first, primitive_count);
+  if (!GpuStride(s.Stride)) return DrawProcessed(indexed, type, first, primitive_count);
+#if KORVEL_GLES
+  // WebGL draws no indices with a base vertex: the arrays start at the base vertex instead.
+  const std::size_t base = indexed ? std::size_t{s.BaseVertex} * s.Stride : 0;
+#else
+  const std::size_t base = 0;
+#endif
 
   PrepareDraw(layout.Transformed ? VertexInput::Screen : VertexInput::Model);
-  cache_->BufferFor(s.Stream);
-  SetFloats(kPosition, layout.Position, layout.Transformed ? 4 : 3, s.Stride);
-  SetFloats(kNormal, layout.Normal, 3, s.Stride);
-  SetColour(kDiffuse, layout.Diffuse, s.Stride);
-  SetColour(kSpecular, layout.Specular, s.Stride);
-  SetFloats(kTex, layout.Tex, 2, s.Stride);
+  cache_->BufferFor(s.Stream, GL_ARRAY_BUFFER);
+  SetFloats(kPosition, layout.Position, layout.Transformed ? 4 : 3, s.Stride, base);
+  SetFloats(kNormal, layout.Normal, 3, s.Stride, base);
+  SetColour(kDiffuse, layout.Diffuse, s.Stride, base);
+  SetColour(kSpecular, layout.Specular, s.Stride, base);
+  SetFloats(kTex, layout.Tex, 2, s.Stride, base);
   const auto count = static_cast<GLsizei>(vertex_count);
   if (indexed) {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cache_->BufferFor(s.Indices));
-    glDrawElementsBaseVertex(GlMode(type), count, GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(static_cast<std::size_t>(first) * 2),
-                             static_cast<GLint>(s.BaseVertex));
+    cache_->BufferFor(s.Indices, GL_ELEMENT_ARRAY_BUFFER);
+    const auto* indices = reinterpret_cast<const void*>(static_cast<std::size_t>(first) * 2);
+#if KORVEL_GLES
+    glDrawElements(GlMode(type), count, GL_UNSIGNED_SHORT, indices);
+#else
+    glDrawElementsBaseVertex(GlMode(type), count, GL_UNSIGNED_SHORT, indices, static_cast<GLint>(s.BaseVertex));
+#endif
   } else {
     glDrawArrays(GlMode(type), static_cast<GLint>(first), count);
   }
@@ -355,8 +388,12 @@ bool OpenGLDevice::DrawProcessed(bool indexed, PrimitiveType type, unsigned firs
   for (const unsigned corner : corners_) {
     const pipeline::ClipVertex& c = batch_.Vertices[corner];
     // Screen vertices carry 1 / w as the shader expects rhw.
-    const ProcessedVertex v{c.x, c.y, c.z, batch_.Screen ? 1.0f / c.w : c.w, c.r, c.g, c.b, c.a, c.sr, c.sg, c.sb,
-                            0.0f, c.u, c.v};
+    const float w = batch_.Screen ? 1.0f / c.w : c.w;
+#if KORVEL_GLES
+    const ProcessedVertex v{c.x, c.y, c.z, w, c.b, c.g, c.r, c.a, c.sb, c.sg, c.sr, 0.0f, c.u, c.v};
+#else
+    const ProcessedVertex v{c.x, c.y, c.z, w, c.r, c.g, c.b, c.a, c.sr, c.sg, c.sb, 0.0f, c.u, c.v};
+#endif
     std::memcpy(out, &v, sizeof v);
     out += kProcessedFloats;
   }

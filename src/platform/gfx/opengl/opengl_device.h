@@ -1,9 +1,10 @@
 #pragma once
-// The hardware device: the device interface on OpenGL 3.3 core, drawing the same pictures as the
-// reference device. With GPU vertex processing one shader program transforms and lights the
+// The hardware device: the device interface on OpenGL 3.3 core (in the browser page on WebGL 2),
+// drawing the same pictures as the reference device. With GPU vertex processing one shader program transforms and lights the
 // vertices; with CPU vertex processing the shared vertex stage does that work and the
 // GPU gets transformed, lit vertices. It draws into its own frame buffer; Present shows it in the
-// device window's X11 window where EGL can draw there, else hands the window the read-back picture.
+// device window's X11 window where EGL can draw there, else hands the window the read-back picture;
+// in the page it draws into the page's canvas.
 // A frame that draws exactly what the last presented one drew is not drawn again (RepeatedFrames).
 #include <memory>
 #include <string>
@@ -17,7 +18,14 @@
 namespace gfx {
 
 namespace opengl {
+// The context of this build: EGL on the desktop, the page's WebGL 2 canvas in the browser.
+#if defined(__EMSCRIPTEN__)
+class WebGLContext;
+using Context = WebGLContext;
+#else
 class EglContext;
+using Context = EglContext;
+#endif
 class Program;
 class RenderTarget;
 class ResourceCache;
@@ -33,7 +41,7 @@ bool IsSoftwareRenderer(std::string_view renderer);
 
 class OpenGLDevice final : public DeviceBase {
  public:
-  // Nothing when no OpenGL 3.3 core context can be made, the shaders do not compile or the back
+  // Nothing when no OpenGL 3.3 core (or WebGL 2) context can be made, the shaders do not compile or the back
   // buffer is empty or larger than 8192 x 8192. sources replaces the built-in shaders (for tests).
   static std::unique_ptr<OpenGLDevice> Create(const PresentParameters& params, VertexProcessing vertices,
                                               const opengl::ShaderSources* sources = nullptr);
@@ -83,7 +91,7 @@ class OpenGLDevice final : public DeviceBase {
   bool in_scene_ = false;
   bool lost_ = false;
   bool window_refused_ = false;  // EGL could not draw into the desktop window
-  std::unique_ptr<opengl::EglContext> context_;
+  std::unique_ptr<opengl::Context> context_;
   std::unique_ptr<opengl::Program> program_;
   std::unique_ptr<opengl::RenderTarget> target_;
   std::unique_ptr<opengl::ResourceCache> cache_;

@@ -39,7 +39,11 @@ void RenderTarget::Clear(bool colour, std::uint32_t argb, bool depth, float z) {
     mask |= GL_COLOR_BUFFER_BIT;
   }
   if (depth) {
+#if KORVEL_GLES
+    glClearDepthf(z);
+#else
     glClearDepth(static_cast<double>(z));
+#endif
     glDepthMask(GL_TRUE);
     mask |= GL_DEPTH_BUFFER_BIT;
   }
@@ -50,7 +54,13 @@ void RenderTarget::ReadInto(Image& image) {
   if (image.Width != width_ || image.Height != height_) image = Image(width_, height_);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
+#if KORVEL_GLES
+  // WebGL reads R, G, B, A bytes only: the picture's pixels hold B, G, R, A.
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
+  for (std::uint32_t& p : image.Pixels) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+#else
   glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.Pixels.data());
+#endif
 }
 
 void RenderTarget::ShowInWindow(int window_width, int window_height) {

@@ -19,16 +19,16 @@ ResourceCache::Entry& ResourceCache::EntryFor(std::unordered_map<const void*, En
   return entry;
 }
 
-GLuint ResourceCache::BufferFor(const std::shared_ptr<const Buffer>& buffer) {
+GLuint ResourceCache::BufferFor(const std::shared_ptr<const Buffer>& buffer, GLenum target) {
   bool fresh = false;
   Entry& entry = EntryFor(buffers_, buffer, fresh);
   if (entry.Name == 0) glGenBuffers(1, &entry.Name);
-  glBindBuffer(GL_ARRAY_BUFFER, entry.Name);
+  glBindBuffer(target, entry.Name);
   const auto size = static_cast<GLsizeiptr>(buffer->Size());
   if (fresh) {
-    glBufferData(GL_ARRAY_BUFFER, size, buffer->Data(), GL_DYNAMIC_DRAW);
+    glBufferData(target, size, buffer->Data(), GL_DYNAMIC_DRAW);
   } else if (entry.Revision != buffer->Revision()) {
-    glBufferSubData(GL_ARRAY_BUFFER, 0, size, buffer->Data());
+    glBufferSubData(target, 0, size, buffer->Data());
   }
   entry.Revision = buffer->Revision();
   return entry.Name;
@@ -42,8 +42,14 @@ GLuint ResourceCache::TextureFor(const std::shared_ptr<const Texture>& texture) 
   if (fresh) {
     const Image& image = texture->Level0();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+#if KORVEL_GLES
+    // WebGL takes no B, G, R, A order: the bytes go in as they lie and the shader swaps them back.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width, image.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.Pixels.data());
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width, image.Height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                  image.Pixels.data());
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

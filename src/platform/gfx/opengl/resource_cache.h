@@ -18,8 +18,10 @@ class ResourceCache {
   ResourceCache(const ResourceCache&) = delete;
   ResourceCache& operator=(const ResourceCache&) = delete;
 
-  // The buffer object holding the buffer's current bytes.
-  GLuint BufferFor(const std::shared_ptr<const Buffer>& buffer);
+  // The buffer object holding the buffer's current bytes, bound to target (GL_ARRAY_BUFFER for
+  // vertices, GL_ELEMENT_ARRAY_BUFFER for indices: WebGL keeps a buffer to the target it was first
+  // bound to).
+  GLuint BufferFor(const std::shared_ptr<const Buffer>& buffer, GLenum target);
   // The texture object with the texture's level 0, point sampled and wrapped.
   GLuint TextureFor(const std::shared_ptr<const Texture>& texture);
   // A buffer object for bytes made this draw (vertices the CPU processed); grows, never shrinks.

@@ -8,10 +8,18 @@ namespace {
 // 2 diffuse, 3 specular, 4 texture coordinates. A missing element reads as the attribute's constant
 // value: white diffuse, no specular, normal and coordinates 0.
 //
+// WebGL (KORVEL_GLES) reads a colour's bytes B, G, R, A as they lie, so COLOUR turns them back, and it
+// has no depth clamp: screen depths are clamped per vertex instead.
+//
 // The reference device's conventions, reproduced: clip-space depth 0..1 becomes OpenGL's -w..w;
 // the picture is drawn with rows top to bottom (y flipped), and half a pixel is added so that pixel
 // centres lie on integer coordinates as the reference device puts them.
 constexpr const char* kVertexBody = R"(
+#if KORVEL_GLES
+#define COLOUR(c) (c).bgra
+#else
+#define COLOUR(c) (c)
+#endif
 layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_diffuse;
@@ -84,13 +92,18 @@ void Light(vec3 position, vec3 normal) {
 
 void main() {
   v_tex = a_tex;
-  v_diffuse = a_diffuse;
-  v_specular = u_specular_enable ? a_specular.rgb : vec3(0.0);
+  v_diffuse = COLOUR(a_diffuse);
+  v_specular = u_specular_enable ? COLOUR(a_specular).rgb : vec3(0.0);
   if (u_input == 1) {
     // Pixels on the screen with 1 / w; not clipped, not lit.
     float w = a_position.w != 0.0 ? 1.0 / a_position.w : 1.0;
     vec2 ndc = (a_position.xy + 0.5) * 2.0 / u_target_size - 1.0;
-    gl_Position = vec4(ndc, 2.0 * a_position.z - 1.0, 1.0) * w;
+#if KORVEL_GLES
+    float z = clamp(a_position.z, 0.0, 1.0);
+#else
+    float z = a_position.z;
+#endif
+    gl_Position = vec4(ndc, 2.0 * z - 1.0, 1.0) * w;
     return;
   }
 #if KORVEL_LIGHTING
@@ -104,8 +117,9 @@ void main() {
 }
 )";
 
-// Texture stage 0 (op, first and second argument for colour and alpha) and the specular add.
-constexpr const char* kFragment = R"(#version 330 core
+// Texture stage 0 (op, first and second argument for colour and alpha) and the specular add. WebGL
+// holds a texture's B, G, R, A bytes as R, G, B, A: the texel is turned back.
+constexpr const char* kFragmentBody = R"(
 in vec4 v_diffuse;
 in vec3 v_specular;
 in vec2 v_tex;
@@ -139,17 +153,26 @@ vec4 ScreenTexel() {
 
 void main() {
   vec4 texel = !u_textured ? vec4(1.0) : u_input == 1 ? ScreenTexel() : texture(u_texture, v_tex);
+#if KORVEL_GLES
+  texel = texel.bgra;
+#endif
   vec3 colour = Combine(u_colour_stage, texel).rgb;
   if (u_specular_enable) colour = min(colour + v_specular, vec3(1.0));
   o_colour = vec4(colour, Combine(u_alpha_stage, texel).a);
 }
 )";
 
+// The version line and what the body needs to know of the language it is compiled as.
+std::string Header(bool gles) {
+  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n#define KORVEL_GLES 1\n"
+              : "#version 330 core\n#define KORVEL_GLES 0\n";
+}
+
 }  // namespace
 
-ShaderSources DefaultShaders(bool with_lighting) {
-  return {std::string("#version 330 core\n#define KORVEL_LIGHTING ") + (with_lighting ? "1" : "0") + kVertexBody,
-          kFragment};
+ShaderSources DefaultShaders(bool with_lighting, bool gles) {
+  return {Header(gles) + "#define KORVEL_LIGHTING " + (with_lighting ? "1" : "0") + kVertexBody,
+          Header(gles) + kFragmentBody};
 }
 
 }  // namespace gfx::opengl

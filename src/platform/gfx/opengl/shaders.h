@@ -13,7 +13,15 @@ struct ShaderSources {
   std::string Vertex, Fragment;
 };
 
-// with_lighting: the form that transforms and lights model-space vertices itself.
-ShaderSources DefaultShaders(bool with_lighting);
+// Whether this build's OpenGL is WebGL 2 (OpenGL ES 3.0) rather than desktop OpenGL 3.3 core.
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool kGles = true;
+#else
+inline constexpr bool kGles = false;
+#endif
+
+// with_lighting: the form that transforms and lights model-space vertices itself. gles: written for
+// WebGL 2 rather than desktop OpenGL.
+ShaderSources DefaultShaders(bool with_lighting, bool gles = kGles);
 
 }  // namespace gfx::opengl
