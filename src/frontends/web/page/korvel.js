@@ -85,6 +85,8 @@
     if (text === lastMenus) return;
     lastMenus = text;
     const bar = document.getElementById("menubar");
+    // A menu open while the viewer changes its menus stays open, with its new entries.
+    const wasOpen = bar.querySelector(".menu.open");
     bar.textContent = "";
     for (const top of JSON.parse(text)) {
       if (!top.Visible) continue;
@@ -133,6 +135,8 @@
         file.insertBefore(row, anchor ? anchor.nextSibling : file.firstChild);
       });
     }
+    const reopen = wasOpen && bar.querySelector(`.menu[data-name="${wasOpen.dataset.name}"]`);
+    if (reopen && reopen.querySelector(".items")) openMenu(reopen);
   }
   // Entries of the viewer's menus that a page does its own way: a picker instead of the desktop's
   // folder dialog, a download instead of a file written, the browser's full screen; null hides one
