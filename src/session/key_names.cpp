@@ -42,6 +42,16 @@ constexpr std::array<std::pair<const char*, ui::KeyCode>, 12> kNamedKeys = {{
     {"DOWN", ui::key::Down},
 }};
 
+// The name of a key as ParseKeyName reads it; empty for a key without one.
+std::string KeyName(ui::KeyCode key) {
+  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::string(1, static_cast<char>(key));
+  if (key >= ui::key::Numpad(0) && key <= ui::key::Numpad(9)) return "NUM" + std::to_string(key - ui::key::Numpad0);
+  if (key >= ui::key::F(1) && key <= ui::key::F(12)) return "F" + std::to_string(key - ui::key::F1 + 1);
+  for (const auto& [key_name, code] : kNamedKeys)
+    if (code == key) return key_name;  // the first, shorter name of two
+  return {};
+}
+
 }  // namespace
 
 std::optional<ui::KeyCode> ParseKeyName(std::string_view raw) {
@@ -76,6 +86,16 @@ std::optional<ui::ShortCut> ParseShortCut(std::string_view raw) {
   const auto key = ParseKeyName(rest);
   if (!key) return std::nullopt;
   return static_cast<ui::ShortCut>(modifiers | *key);
+}
+
+std::string ShortCutName(ui::ShortCut shortcut) {
+  const std::string key = KeyName(static_cast<ui::KeyCode>(shortcut & ~(ui::kShortCutCtrl | ui::kShortCutShift | ui::kShortCutAlt)));
+  if (key.empty()) return {};
+  std::string text;
+  if (shortcut & ui::kShortCutCtrl) text += "Ctrl+";
+  if (shortcut & ui::kShortCutShift) text += "Shift+";
+  if (shortcut & ui::kShortCutAlt) text += "Alt+";
+  return text + key;
 }
 
 }  // namespace session

@@ -8,42 +8,18 @@ import { mkdtempSync, readFileSync, writeFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
+import { launch, openPage as open, korvel, korvelBin, pageUrl, state, scene } from "./browser.mjs";
 
-const pageUrl = process.env.KORVEL_PAGE_URL;
-const korvelBin = process.env.KORVEL_BIN;
 const work = mkdtempSync(join(tmpdir(), "korvel-browser-"));
 let browser;
 
-// The system's Chromium with a software GPU; a fresh profile each run, nothing fetched on the side.
-before(async () => {
-  browser = await chromium.launch({
-    executablePath: process.env.KORVEL_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync", "--no-first-run"],
-  });
-});
+before(async () => { browser = await launch(); });
 after(async () => {
   await browser?.close();
   rmSync(work, { recursive: true, force: true });
 });
 
-async function openPage(options = {}, query = "", prepare = async () => {}) {
-  const context = await browser.newContext(options);
-  await prepare(context);
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(pageUrl + query);
-  await page.evaluate(() => window.korvel.ready);
-  return { page, context, errors };
-}
-
-function korvel(...args) {
-  const r = spawnSync(korvelBin, args, { encoding: "utf8" });
-  assert.equal(r.status, 0, `korvel ${args.join(" ")}: ${r.stderr}`);
-  return r;
-}
+const openPage = (options = {}, query = "", prepare) => open(browser, options, query, prepare);
 
 function demoFolder(name) {
   const dir = join(work, name);
@@ -140,9 +116,6 @@ const kDevices = [
   { query: "?device=webgl-cpu", name: "WebGL 2, vertex processing on the CPU" },
   { query: "?device=reference", name: "reference" },
 ];
-
-const state = (page) => page.evaluate(() => window.korvel.state());
-const scene = async (page) => (await state(page)).StatusBar[3];
 
 test("the page starts on the demo and draws it on each device, below a path", async () => {
   for (const device of kDevices) {

@@ -118,6 +118,19 @@ EMSCRIPTEN_KEEPALIVE int korvel_running() { return Session().Running() ? 1 : 0; 
 EMSCRIPTEN_KEEPALIVE void korvel_stop() { Session().Stop(); }
 EMSCRIPTEN_KEEPALIVE const char* korvel_root() { return Session().Root().c_str(); }
 
+// The environment editor's window: its layout once, then what the person types and clicks, texts
+// as typed (the script's edit and cell lines would trim them and end them at "#").
+EMSCRIPTEN_KEEPALIVE const char* korvel_editor_layout() {
+  static std::string slot;
+  return Keep(slot, Session().EditorLayout());
+}
+EMSCRIPTEN_KEEPALIVE int korvel_edit(const char* name, const char* text) { return Session().EditText(name, text) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int korvel_cell(const char* grid, int col, int row, const char* text) {
+  return Session().EditCell(grid, col, row, text) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int korvel_click(const char* name) { return Session().ClickButton(name) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void korvel_hide_editor() { Session().HideEditor(); }
+
 }  // extern "C"
 
 int main() { return 0; }

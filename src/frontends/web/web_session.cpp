@@ -3,11 +3,14 @@
 #include <sstream>
 
 #include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "frontends/web/editor_layout.h"
 #include "platform/gfx/driver/driver.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/opengl/opengl_device.h"
 #include "platform/os/path.h"
 #include "session/json_writer.h"
+#include "session/key_names.h"
 #include "session/script.h"
 #include "session/script_runner.h"
 #include "session/state_json.h"
@@ -16,25 +19,13 @@ namespace web {
 
 namespace {
 
-std::string ShortCutText(ui::ShortCut shortcut) {
-  if (shortcut == 0) return {};
-  std::string text;
-  if (shortcut & ui::kShortCutCtrl) text += "Ctrl+";
-  if (shortcut & ui::kShortCutShift) text += "Shift+";
-  if (shortcut & ui::kShortCutAlt) text += "Alt+";
-  const ui::KeyCode key = shortcut & 0x1FFF;
-  if (key >= ui::key::F1 && key < ui::key::F1 + 12) return text + "F" + std::to_string(key - ui::key::F1 + 1);
-  if (key < 0x80) return text + static_cast<char>(key);
-  return text + "#" + std::to_string(key);
-}
-
 void WriteMenu(session::JsonWriter& w, const std::vector<ui::MenuItem*>& items) {
   w.BeginArray();
   for (const ui::MenuItem* item : items) {
     w.BeginObject();
     w.Key("Name").String(item->Name);
     w.Key("Caption").String(item->Caption);
-    w.Key("Shortcut").String(ShortCutText(item->Shortcut));
+    w.Key("Shortcut").String(session::ShortCutName(item->Shortcut));
     w.Key("Visible").Bool(item->Visible);
     w.Key("Enabled").Bool(item->Enabled);
     w.Key("Checked").Bool(item->Checked);
@@ -161,6 +152,25 @@ std::string WebSession::TakeMessages() {
   }
   w.EndArray();
   return w.Text();
+}
+
+std::string WebSession::EditorLayout() {
+  const TForm2* editor = session_ ? session_->GetViewer().Form2.get() : nullptr;
+  return editor != nullptr ? web::EditorLayout(*editor) : "null";
+}
+
+bool WebSession::EditText(const std::string& name, const std::string& text) {
+  return Running() && session_->EditText(name, text);
+}
+
+bool WebSession::EditCell(const std::string& grid, int col, int row, const std::string& text) {
+  return Running() && session_->EditCell(grid, col, row, text);
+}
+
+bool WebSession::ClickButton(const std::string& name) { return Running() && session_->ClickButton(name); }
+
+void WebSession::HideEditor() {
+  if (TForm2* editor = session_ ? session_->GetViewer().Form2.get() : nullptr) editor->Hide();
 }
 
 }  // namespace web

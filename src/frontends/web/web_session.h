@@ -55,6 +55,16 @@ class WebSession {
   // The message boxes and errors shown since the last call, as JSON [{Caption, Text, Error}].
   std::string TakeMessages();
 
+  // The environment editor as the page builds its window (editor_layout.h); "null" without one.
+  std::string EditorLayout();
+  // What a person does in the editor's window, with texts exactly as typed. False when the editor
+  // is not shown or has no such control.
+  bool EditText(const std::string& name, const std::string& text);
+  bool EditCell(const std::string& grid, int col, int row, const std::string& text);
+  bool ClickButton(const std::string& name);
+  // The window's own close box: hides it and leaves the debug view as it is.
+  void HideEditor();
+
  private:
   std::string root_;
   DeviceChoice device_choice_ = DeviceChoice::Graded;

@@ -111,6 +111,8 @@
     if (text === lastMenus) return;
     lastMenus = text;
     const bar = document.getElementById("menubar");
+    // A menu open while the viewer changes its menus stays open, with its new entries.
+    const wasOpen = bar.querySelector(".menu.open");
     bar.textContent = "";
     for (const top of JSON.parse(text)) {
       if (!top.Visible) continue;
@@ -137,12 +139,13 @@
           items.appendChild(row);
         }
         menu.appendChild(items);
-        menu.addEventListener("click", () => { const open = menu.classList.contains("open"); closeMenus(); if (!open) menu.classList.add("open"); });
+        menu.addEventListener("click", () => { const open = menu.classList.contains("open"); closeMenus(); if (!open) openMenu(menu); });
       } else {
         menu.addEventListener("click", () => { closeMenus(); menuClick(top.Name); });
       }
       bar.appendChild(menu);
     }
+    fitToScreen();
     // Items of the page's own: opening and saving folders (the File menu's first entries).
     const file = bar.querySelector('.menu[data-name="File1"] .items') || bar.querySelector(".menu .items");
     if (file && !file.querySelector(".page-item")) {
@@ -158,12 +161,14 @@
         file.insertBefore(row, anchor ? anchor.nextSibling : file.firstChild);
       });
     }
+    const reopen = wasOpen && bar.querySelector(`.menu[data-name="${wasOpen.dataset.name}"]`);
+    if (reopen && reopen.querySelector(".items")) openMenu(reopen);
   }
   // Entries of the viewer's menus that a page does its own way: a picker instead of the desktop's
   // folder dialog, a download instead of a file written, the browser's full screen; null hides one
   // that has no meaning here (the recent folders of the desktop).
   const pageEntries = {
-    FileOpen: () => document.getElementById("folder-input").click(),
+    FileOpen: () => (KorvelFolders.canPick() ? openPicked() : document.getElementById("folder-input").click()),
     FileRecent: null,
     FileSavePicture: () => downloadBlob(new Blob([pngBytes()], { type: "image/png" }), "korvel-view.png"),
     ViewFullScreen: () => canvas.requestFullscreen && canvas.requestFullscreen(),
@@ -177,6 +182,24 @@
     link.click();
     link.remove();
   }
+  // A menu's entries open below it, kept on the screen: moved left from the right edge, and
+  // scrolling where the screen is shorter than the list.
+  function openMenu(menu) {
+    menu.classList.add("open");
+    const items = menu.querySelector(".items");
+    items.style.left = "0px";
+    items.style.maxHeight = "";
+    const r = items.getBoundingClientRect();
+    if (r.right > innerWidth) items.style.left = Math.max(-menu.getBoundingClientRect().left, innerWidth - r.right) + "px";
+    items.style.maxHeight = Math.max(80, innerHeight - r.top - 4) + "px";
+  }
+  // The room the menu bar and the status bar take, for the panel's size on small screens.
+  let chrome = 0;
+  function fitToScreen() {
+    const now = document.getElementById("menubar").offsetHeight + document.getElementById("statusbar").offsetHeight + 4;
+    if (now !== chrome) document.documentElement.style.setProperty("--chrome", (chrome = now) + "px");
+  }
+  addEventListener("resize", fitToScreen);
   function closeMenus() { document.querySelectorAll("#menubar .menu.open").forEach((m) => m.classList.remove("open")); }
   document.addEventListener("click", (e) => { if (!e.target.closest("#menubar")) closeMenus(); });
 
@@ -192,65 +215,19 @@
     document.getElementById("label3").textContent = s.Label3 || "";
     document.getElementById("memo1").textContent = (s.Memo1 || []).join("\n");
     mirrorEditor(s.Editor);
+    fitToScreen();
   }
 
-  // The editor: its edit fields and grids as inputs, its buttons as buttons; rebuilt when shown.
-  let editorShown = false;
-  function mirrorEditor(e) {
-    const form = document.getElementById("form2");
-    if (!e || !e.Visible) { form.hidden = true; editorShown = false; return; }
-    document.getElementById("form2-caption").textContent = e.Caption || "";
-    if (editorShown) return;
-    editorShown = true;
-    form.hidden = false;
-    const body = document.getElementById("form2-body");
-    body.textContent = "";
-    for (const [name, value] of Object.entries(e)) {
-      if (typeof value !== "string" || name === "Caption") continue;
-      const label = document.createElement("label");
-      label.textContent = name + " ";
-      const input = document.createElement("input");
-      input.value = value;
-      input.dataset.name = name;
-      input.addEventListener("change", () => act("edit " + name + " " + input.value));
-      label.appendChild(input);
-      body.appendChild(label);
-    }
-    for (const grid of ["Grid1", "Grid2"]) {
-      if (!Array.isArray(e[grid])) continue;
-      const table = document.createElement("table");
-      const rows = e[grid][0] ? e[grid][0].length : 0;
-      for (let r = 0; r < rows; ++r) {
-        const tr = table.insertRow();
-        e[grid].forEach((column, c) => {
-          const input = document.createElement("input");
-          input.value = column[r];
-          input.addEventListener("change", () => act(`cell ${grid} ${c} ${r} ${input.value}`));
-          tr.insertCell().appendChild(input);
-        });
-      }
-      body.appendChild(table);
-    }
-    for (const button of ["EnvOK", "CAP0", "CAP1", "CAP2", "CAP3", "Cap4"]) {
-      const b = document.createElement("button");
-      b.textContent = button === "EnvOK" ? "Save" : button;
-      b.dataset.name = button;
-      b.addEventListener("click", () => act("click " + button));
-      body.appendChild(b);
-    }
-  }
-  document.getElementById("form2-close").addEventListener("click", () => { document.getElementById("form2").hidden = true; });
-  (function movable() {
-    const form = document.getElementById("form2");
-    const bar = form.querySelector(".titlebar");
-    bar.addEventListener("pointerdown", (e) => {
-      const dx = e.clientX - form.offsetLeft, dy = e.clientY - form.offsetTop;
-      const move = (m) => { form.style.left = (m.clientX - dx) + "px"; form.style.top = (m.clientY - dy) + "px"; };
-      const up = () => { removeEventListener("pointermove", move); removeEventListener("pointerup", up); };
-      addEventListener("pointermove", move);
-      addEventListener("pointerup", up);
-    });
-  })();
+  // The editor's window, built from the viewer's description of its components.
+  const editor = new KorvelEditor(document.getElementById("form2"), {
+    layout: () => K.ccall("korvel_editor_layout", "string", [], []),
+    edit: (name, text) => viewerEvent(() => K.ccall("korvel_edit", "number", ["string", "string"], [name, text])),
+    cell: (grid, col, row, text) => viewerEvent(() =>
+      K.ccall("korvel_cell", "number", ["string", "number", "number", "string"], [grid, col, row, text])),
+    click: (name) => viewerEvent(() => K.ccall("korvel_click", "number", ["string"], [name])),
+    hide: () => K.ccall("korvel_hide_editor", null, [], []),
+  });
+  function mirrorEditor(e) { editor.mirror(e); }
 
   function showMessages() {
     for (const m of JSON.parse(api.messages())) showMessage(m.Caption, m.Text, m.Error);
@@ -270,6 +247,14 @@
     const error = api.command(lines);
     if (error) console.warn("korvel:", error);
     afterEvent();
+  }
+  // A person's action through a call of its own (the editor's texts go in as typed).
+  function viewerEvent(call) {
+    scripted = false;
+    const result = call();
+    afterEvent();
+    mirrorState();
+    return result;
   }
   function afterEvent() {
     canvas.dataset.device = api.device();
@@ -306,19 +291,25 @@
     return held;
   }
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  // A press on the panel holds the mouse until it is let go, as a window does: moves outside the panel
+  // still reach it, and a press elsewhere (the editor's title bar, a menu) never does.
+  let panelHolds = false;
   canvas.addEventListener("mousedown", (e) => {
     const [x, y] = panelPoint(e);
+    panelHolds = true;
     canvas.focus();
     act(`down ${buttonNames[e.button] || "left"} ${x} ${y}${e.shiftKey ? " shift" : ""}`);
     e.preventDefault();
   });
   addEventListener("mousemove", (e) => {
-    if (!K || e.target !== canvas && !e.buttons) return;
+    if (!K || e.target !== canvas && !(panelHolds && e.buttons)) return;
     const [x, y] = panelPoint(e);
     act(`move ${x} ${y} ${heldButtons(e).join(" ")}${e.shiftKey ? " shift" : ""}`.replace(/ +$/, "").replace("  ", " "));
   });
   addEventListener("mouseup", (e) => {
-    if (!K) return;
+    const held = panelHolds;
+    panelHolds = false;
+    if (!K || e.target !== canvas && !held) return;
     const [x, y] = panelPoint(e);
     act(`up ${buttonNames[e.button] || "left"} ${x} ${y}`);
   });
@@ -393,7 +384,8 @@
   function refuse(text) { showMessage("Korvel View", text, true); }
 
   // files: [{path, size, bytes()}]; a refused file or folder leaves the viewer where it was.
-  async function openFiles(files) {
+  // picked: the folder handle they came from, when the page may offer to write back into it.
+  async function openFiles(files, picked = null) {
     api.openBegin();
     for (const f of files) {
       if (api.tooLarge(f.size)) { refuse(`${f.path}: larger than a file may be`); api.openEnd(); return false; }
@@ -407,8 +399,22 @@
     lastMenus = "";
     scripted = false;
     rememberOpened();
+    // The page's copy maps onto the picked folder when the folder itself is the start folder.
+    const root = K.ccall("korvel_root", "string", [], []);
+    pickedFolder = picked && root.endsWith("/" + picked.name) ? { handle: picked, root } : null;
     afterEvent();
     return true;
+  }
+  // File > Open Folder... where the browser has a directory picker: the folder can later be
+  // written back in place.
+  let pickedFolder = null;  // { handle, root }
+  async function openPicked() {
+    try {
+      const handle = await KorvelFolders.pick();
+      if (handle) await openFiles(await KorvelFolders.files(handle), handle);
+    } catch (e) {
+      refuse(`The folder could not be read: ${e.message}`);
+    }
   }
   function fromFileList(list) {
     return Array.from(list, (f) => ({ path: f.webkitRelativePath || f.name, size: f.size, bytes: () => f.arrayBuffer() }));
@@ -509,11 +515,35 @@
       .forEach(([at, v, s]) => s === 4 ? end.setUint32(at, v, true) : end.setUint16(at, v, true));
     return new Blob([...parts, ...directory, new Uint8Array(end.buffer)], { type: "application/zip" });
   }
-  function saveChanged() {
+  // File > Save changed files...: into the picked folder, when the person says so, else a zip.
+  async function saveChanged() {
     const root = K.ccall("korvel_root", "string", [], []);
     const changed = changedFiles();
     if (!changed.length) { showMessage("Korvel View", "No file has changed since the folder was opened.", false); return; }
-    downloadBlob(makeZip(changed.map((p) => [p, K.FS.readFile(root + "/" + p)])), "changed-files.zip");
+    const files = changed.map((p) => [p, K.FS.readFile(root + "/" + p)]);
+    const folder = pickedFolder && pickedFolder.root === root ? pickedFolder.handle : null;
+    const choice = folder ? await askWriteBack(folder.name, changed) : "zip";
+    if (choice === "zip") downloadBlob(makeZip(files), "changed-files.zip");
+    if (choice !== "write") return;
+    try {
+      const written = await KorvelFolders.writeBack(folder, files);
+      rememberOpened();
+      showMessage("Korvel View", `${written} file(s) written back into ${folder.name}.`, false);
+    } catch (e) {
+      refuse(e.message);
+    }
+  }
+  // The person's choice: "write", "zip" or "cancel".
+  function askWriteBack(name, paths) {
+    const ask = document.getElementById("write-back");
+    ask.querySelector(".question").textContent =
+      `Write the ${paths.length} changed file(s) back into the folder ${name}? Each one replaces the file of the same name there.`;
+    const list = ask.querySelector(".files");
+    list.textContent = "";
+    for (const p of paths) list.appendChild(document.createElement("li")).textContent = p;
+    ask.returnValue = "cancel";
+    ask.showModal();
+    return new Promise((done) => ask.addEventListener("close", () => done(ask.returnValue || "cancel"), { once: true }));
   }
 
   // --- The frame loop ------------------------------------------------------------------------------
