@@ -53,7 +53,9 @@ TEST(CliKeyNames, NamesOfKeysBeyondTheMenus) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(session::ShortCutName(c.Shortcut), c.Name);
-    if (*c.Name) EXPECT_EQ(session::ParseShortCut(c.Name), c.Shortcut) << c.Name;
+    if (*c.Name) {
+      EXPECT_EQ(session::ParseShortCut(c.Name), c.Shortcut) << c.Name;
+    }
   }
 }
 
