@@ -73,15 +73,14 @@ async function closeMessage(page) {
   return text;
 }
 
-// Skipped until it passes reliably: in headless Chromium the write-back dialog does not always open
-// after File > Save changed files... (under investigation); the steps below are the intended check.
-test.skip("Save changed files... writes back into the picked folder, all or nothing", async () => {
+test("Save changed files... writes back into the picked folder, all or nothing", async () => {
   const { page, context, errors } = await openPage(browser);
   await pickedFolder(page, context);
   await menu(page, "File", "Open Folder...");
-  // The picked folder has one scene, the demo four.
-  await page.waitForFunction(() => document.querySelectorAll('#menubar .item[data-name^="Scene"]').length === 1 &&
-                                   window.korvel.state().ModelMesh.Loaded);
+  // The viewer has restarted in the picked folder once the title names it (the Scenes menu alone
+  // would not do: the demo's first scene is all it lists until the next event).
+  await page.waitForFunction(() => window.korvel.state().Caption.includes("picked") && window.korvel.state().ModelMesh.Loaded,
+                             null, { timeout: 60000 });
   const original = { env: await pickedText(page, "dir10/env.ini"), motion: await pickedText(page, "dir10/motion.txt") };
 
   // Nothing is written before the person chooses; Cancel writes nothing.
