@@ -126,6 +126,9 @@ class TForm1 : public ui::Form {
   void ViewPauseClick(ui::Component* sender);
   // Loads the scene of a Scenes menu entry, as the keypad would.
   void SceneItemClick(int scene_id);
+  // Lists the start folder's scenes in the Scenes menu again, after scene folders were added to it
+  // while the viewer ran (the page writes the demo's later scenes after the first frame).
+  void SceneFoldersChanged() { MakeSceneItems(); }
 
   // "dir%d" of the stored SceneId.
   std::string SceneFolderName() const;

@@ -124,6 +124,8 @@ test("the page starts on the demo and draws it on each device, below a path", as
     assert.equal(await page.evaluate(() => window.korvel.device()), device.name);
     assert.equal(await scene(page), "Scene:10");
     assert.equal(await page.locator("#statusbar span").nth(3).textContent(), "Scene:10");
+    // The Scenes menu lists the demo's later scenes too, which arrive after the first frame.
+    assert.equal(await page.locator('#menubar .item[data-name^="Scene"]').count(), 4);
     // What the canvas shows on the screen, whoever draws it.
     const colours = await coloursShown(page, await page.locator("#panel").screenshot());
     assert.ok(colours > 50, `${device.name}: ${colours} colours on the canvas`);

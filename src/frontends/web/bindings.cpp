@@ -53,6 +53,9 @@ EMSCRIPTEN_KEEPALIVE const char* korvel_demo_rest(const char* dir) {
   if (!demo::WriteDemoRest(dir, &error)) return Keep(slot, "the demo could not be written: " + error);
   return Keep(slot, "");
 }
+// The demo's later scenes are in place (written by korvel_demo_rest or unpacked by the page): the
+// Scenes menu lists them.
+EMSCRIPTEN_KEEPALIVE void korvel_scene_folders_changed() { Session().SceneFoldersChanged(); }
 
 // A new start folder, file by file: begin, put each file (its relative path's bytes and its bytes),
 // then end, which restarts the viewer there. Each returns an error text naming the file, empty when

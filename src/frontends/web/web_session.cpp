@@ -58,6 +58,10 @@ std::string WebSession::Open(const std::string& root) {
 
 void WebSession::Stop() { session_.reset(); }
 
+void WebSession::SceneFoldersChanged() {
+  if (Running()) session_->Form().SceneFoldersChanged();
+}
+
 void WebSession::LivePass(std::uint32_t elapsed_ms) {
   if (!Running()) return;
   session_->SetMsPerPass(elapsed_ms);

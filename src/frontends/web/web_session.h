@@ -26,6 +26,8 @@ class WebSession {
   std::string Open(const std::string& root);
   // Ends the viewer, as File > Close does from the outside.
   void Stop();
+  // The start folder gained scene folders: the Scenes menu lists them.
+  void SceneFoldersChanged();
   // One idle pass of the live page; the clock moves by the milliseconds since the last pass.
   void LivePass(std::uint32_t elapsed_ms);
   // Script lines run against the running viewer (the page's own events). The messages of lines

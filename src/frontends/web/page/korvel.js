@@ -650,6 +650,8 @@
     const restPack = packed ? await fetchPack("demo-rest.pack") : null;
     const rest = restPack !== null && unpack(restPack, kDemo) ? "" : K.ccall("korvel_demo_rest", "string", ["string"], [kDemo]);
     if (rest) refuse(rest);
+    K.ccall("korvel_scene_folders_changed", null, [], []);
+    afterEvent();
     rememberOpened();
     if (params.get("zip")) await openZipUrl(params.get("zip"));
     readyResolve();
