@@ -34,18 +34,17 @@ extern "C" {
 
 // Writes the demo's first scene into dir and starts the viewer there; korvel_demo_rest then writes
 // the other scenes, after the first frame is shown. An error text, empty on success.
-EMSCRIPTEN_KEEPALIVE const char* korvel_start_demo(const char* dir) {
-  static std::string slot;
-  std::string error;
-  if (!demo::WriteDemoStart(dir, &error)) return Keep(slot, "the demo could not be written: " + error);
-  if (!Session().Start(dir)) return Keep(slot, std::string("cannot enter ") + dir);
-  return Keep(slot, "");
-}
 // Starts the viewer on a demo the page wrote into dir itself, from the packs made at build time.
 EMSCRIPTEN_KEEPALIVE const char* korvel_start_written_demo(const char* dir) {
   static std::string slot;
   if (!Session().Start(dir)) return Keep(slot, std::string("cannot enter ") + dir);
   return Keep(slot, "");
+}
+EMSCRIPTEN_KEEPALIVE const char* korvel_start_demo(const char* dir) {
+  static std::string slot;
+  std::string error;
+  if (!demo::WriteDemoStart(dir, &error)) return Keep(slot, "the demo could not be written: " + error);
+  return korvel_start_written_demo(dir);
 }
 EMSCRIPTEN_KEEPALIVE const char* korvel_demo_rest(const char* dir) {
   static std::string slot;
