@@ -8,12 +8,13 @@ export const pageUrl = process.env.KORVEL_PAGE_URL;
 export const korvelBin = process.env.KORVEL_BIN;
 
 // The system's Chromium with a software GPU; a fresh profile each run, nothing fetched on the side.
-export function launch() {
+// gpu: the browser's graphics flags, SwiftShader by default.
+export function launch(gpu = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"]) {
   return chromium.launch({
     executablePath: process.env.KORVEL_CHROMIUM || "/usr/bin/chromium",
     headless: true,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync", "--no-first-run"],
+    args: ["--no-sandbox", ...gpu, "--disable-background-networking", "--disable-component-update", "--disable-sync",
+           "--no-first-run"],
   });
 }
 

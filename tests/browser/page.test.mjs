@@ -7,7 +7,6 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { chromium } from "playwright-core";
 import { launch, openPage as open, korvel, korvelBin, pageUrl, state, scene } from "./browser.mjs";
 
 const work = mkdtempSync(join(tmpdir(), "korvel-browser-"));
@@ -135,12 +134,7 @@ test("the page starts on the demo and draws it on each device, below a path", as
 });
 
 test("without WebGL the page falls back to the reference device and copies its pictures", async () => {
-  const bare = await chromium.launch({
-    executablePath: process.env.KORVEL_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--disable-webgl", "--disable-background-networking", "--disable-component-update",
-           "--disable-sync", "--no-first-run"],
-  });
+  const bare = await launch(["--disable-webgl"]);
   try {
     const page = await bare.newPage();
     const errors = [];
