@@ -19,7 +19,8 @@ trap 'rm -rf "$tmp"' EXIT
 mkdir "$tmp/empty"
 ticks=$(getconf CLK_TCK)
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# User and system ticks of a process; nothing once it has ended.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2> /dev/null || true; }
 # The viewer's display and X authority, for xdotool and xwd.
 x_env() { tr '\0' '\n' < "/proc/$1/environ" | grep -E '^(DISPLAY|XAUTHORITY)='; }
 # A big-endian 32-bit field of a window dump at a byte offset.
@@ -31,6 +32,12 @@ xwd_above_status() {
   echo $((header + 12 * colours + row * (height - 40)))
 }
 
+ended() {  # label, runner: a viewer that ended by itself is reported with its output
+  wait "$2" 2> /dev/null || true
+  printf '%-16s the viewer ended before the measurement did:\n' "$1"
+  cat "$tmp/$1.log"
+}
+
 measure() {  # label, folder, still (1: Modify off), then the environment for the viewer
   local label=$1 folder=$2 still=$3
   shift 3
@@ -38,14 +45,16 @@ measure() {  # label, folder, still (1: Modify off), then the environment for th
     > /dev/null 2> "$tmp/$label.log" &
   local runner=$!
   local pid=""
+  # By process name: xvfb-run's own short-lived subshells carry the viewer's command line too.
   for _ in $(seq 50); do
-    pid=$(pgrep -P "$runner" -f korvel-view || true)
+    pid=$(pgrep -P "$runner" -x korvel-view || true)
     [ -z "$pid" ] && pid=$(pgrep -n -f "^$build/src/korvel-view $folder" || true)
     [ -n "$pid" ] && break
     sleep 0.2
   done
   [ -n "$pid" ] || { echo "korvel-view did not start"; cat "$tmp/$label.log"; exit 1; }
   sleep 3  # past start-up and the first scene load
+  [ -e "/proc/$pid" ] || { ended "$label" "$runner"; return; }
   local note=""
   if [ "$still" = 1 ]; then
     local xenv window
@@ -62,8 +71,12 @@ measure() {  # label, folder, still (1: Modify off), then the environment for th
   before=$(cpu_ticks "$pid")
   sleep "$seconds"
   after=$(cpu_ticks "$pid")
-  kill "$pid"
+  kill "$pid" 2> /dev/null || true
   wait "$runner" 2> /dev/null || true
+  if [ -z "$before" ] || [ -z "$after" ]; then
+    ended "$label" "$runner"
+    return
+  fi
   awk -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" -v l="$label" -v n="$note" \
     'BEGIN { printf "%-16s %5.1f %% of one core over %d s%s\n", l, 100 * t / hz / s, s, n }'
 }
