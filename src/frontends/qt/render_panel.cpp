@@ -4,10 +4,27 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <cstddef>
 
 #include "frontends/qt/input_map.h"
 
 namespace qtfe {
+
+namespace {
+
+// Copies pixels with their alpha byte set, as an RGB32 image must hold them (the device's alpha is not
+// meant for the screen). Fixed-size blocks let the compiler write each as a few vector instructions:
+// this runs over every pixel of every frame.
+void CopyOpaque(const std::uint32_t* __restrict source, std::uint32_t* __restrict target, std::size_t count) {
+  constexpr std::uint32_t kOpaque = 0xFF000000u;
+  constexpr std::size_t kBlock = 8;
+  std::size_t i = 0;
+  for (; i + kBlock <= count; i += kBlock)
+    for (std::size_t k = 0; k < kBlock; ++k) target[i + k] = source[i + k] | kOpaque;
+  for (; i < count; ++i) target[i] = source[i] | kOpaque;
+}
+
+}  // namespace
 
 RenderPanel::RenderPanel(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted: no background fill first
@@ -23,12 +40,10 @@ void RenderPanel::ShowFrame(const gfx::Image& frame) {
   } else {
     if (frame_.width() != frame.Width || frame_.height() != frame.Height)
       frame_ = QImage(frame.Width, frame.Height, QImage::Format_RGB32);
-    // RGB32 wants an opaque alpha byte; the device's alpha is not meant for the screen.
-    const std::uint32_t* source = frame.Pixels.data();
-    for (int y = 0; y < frame.Height; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(frame_.scanLine(y));
-      for (int x = 0; x < frame.Width; ++x) line[x] = *source++ | 0xFF000000u;
-    }
+    // A picture Qt could not allocate shows as no picture.
+    const auto width = static_cast<std::size_t>(frame.Width);
+    for (int y = 0; y < frame.Height && !frame_.isNull(); ++y)
+      CopyOpaque(frame.Pixels.data() + static_cast<std::size_t>(y) * width, reinterpret_cast<QRgb*>(frame_.scanLine(y)), width);
   }
   update();
 }
