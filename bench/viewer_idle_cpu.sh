@@ -23,6 +23,19 @@ ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2> /dev/null || true; }
 # The viewer's display and X authority, for xdotool and xwd.
 x_env() { tr '\0' '\n' < "/proc/$1/environ" | grep -E '^(DISPLAY|XAUTHORITY)='; }
+# The Xvfb process that serves a viewer's display. xvfb-run ends it when the viewer ends, but not
+# always on a loaded machine; end_x_server ends one left behind (only if it still serves that display).
+x_server() {
+  local display
+  display=$( (x_env "$1" 2> /dev/null || true) | sed -n 's/^DISPLAY=//p')
+  if [ -n "$display" ]; then (pgrep -a -x Xvfb || true) | awk -v d="$display" '$3 == d { print $1 " " d }'; fi
+}
+end_x_server() {
+  local pid=${1%% *} display=${1#* }
+  [ -n "$1" ] || return 0
+  sleep 0.5
+  if ps -o args= -p "$pid" 2> /dev/null | grep -q "^Xvfb $display "; then kill "$pid" 2> /dev/null || true; fi
+}
 # A big-endian 32-bit field of a window dump at a byte offset.
 xwd_field() { od -An -tu1 -j "$2" -N4 "$1" | awk '{print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4}'; }
 # The bytes of a window dump up to the status bar: header, colour map, all rows but the last 40.
@@ -67,12 +80,14 @@ measure() {  # label, folder, still (1: Modify off), then the environment for th
     env "${xenv[@]}" xwd -silent -id "$window" > "$tmp/b.xwd"
     if cmp -s -n "$(xwd_above_status "$tmp/a.xwd")" "$tmp/a.xwd" "$tmp/b.xwd"; then note="  (picture still)"; else note="  (picture CHANGED)"; fi
   fi
-  local before after
+  local before after server
+  server=$(x_server "$pid")
   before=$(cpu_ticks "$pid")
   sleep "$seconds"
   after=$(cpu_ticks "$pid")
   kill "$pid" 2> /dev/null || true
   wait "$runner" 2> /dev/null || true
+  end_x_server "$server"
   if [ -z "$before" ] || [ -z "$after" ]; then
     ended "$label" "$runner"
     return
