@@ -39,7 +39,7 @@ double Winding(const reference::RasterVertex* v, int count) {
   double sum = 0.0;
   for (int i = 0; i < count; ++i) {
     const auto& a = v[i];
-    const auto& b = v[(i + 1) % count];
+    const auto& b = v[i + 1 < count ? i + 1 : 0];
     sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
   }
   return sum;
