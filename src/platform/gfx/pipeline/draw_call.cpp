@@ -24,19 +24,19 @@ unsigned VerticesOf(PrimitiveType type, unsigned primitive_count) {
 bool AssembleTriangles(PrimitiveType type, unsigned primitive_count, std::vector<unsigned>& corners) {
   corners.clear();
   if (primitive_count == 0 || primitive_count > kMaxPrimitives) return false;
-  corners.reserve(static_cast<size_t>(primitive_count) * 3);
-  for (unsigned i = 0; i < primitive_count; ++i) {
+  if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
+      type != PrimitiveType::TriangleFan)
+    return false;
+  corners.resize(static_cast<size_t>(primitive_count) * 3);
+  unsigned* out = corners.data();
+  for (unsigned i = 0; i < primitive_count; ++i, out += 3) {
     switch (type) {
-      case PrimitiveType::TriangleList: corners.insert(corners.end(), {3 * i, 3 * i + 1, 3 * i + 2}); break;
+      case PrimitiveType::TriangleList: out[0] = 3 * i, out[1] = 3 * i + 1, out[2] = 3 * i + 2; break;
       case PrimitiveType::TriangleStrip:
-        if (i % 2 == 0) {
-          corners.insert(corners.end(), {i, i + 1, i + 2});
-        } else {
-          corners.insert(corners.end(), {i, i + 2, i + 1});
-        }
+        // Every second triangle of a strip is turned round to keep the winding.
+        out[0] = i, out[1] = i % 2 == 0 ? i + 1 : i + 2, out[2] = i % 2 == 0 ? i + 2 : i + 1;
         break;
-      case PrimitiveType::TriangleFan: corners.insert(corners.end(), {0, i + 1, i + 2}); break;
-      default: return false;
+      case PrimitiveType::TriangleFan: out[0] = 0, out[1] = i + 1, out[2] = i + 2; break;
     }
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "platform/gfx/reference/clipper.h"
 #include "platform/gfx/pipeline/draw_call.h"
@@ -23,6 +24,8 @@ constexpr double kMinPixelsForThreads = 4096;
 // Held runs of triangles beyond this are drawn at once, so a frame of very many draws stays bounded in
 // memory (a run holds up to kTrianglesPerRun set-ups of a few hundred bytes).
 constexpr size_t kMaxHeldRuns = 512;
+// What starting a triangle on a band costs against shading one pixel, roughly: for ordering the bands.
+constexpr double kTriangleCostPixels = 24;
 
 reference::RasterVertex Project(const pipeline::ClipVertex& c, float half_width, float half_height) {
   const float rhw = 1.0f / c.w;
@@ -185,6 +188,7 @@ void ReferenceDevice::SetUpRun(const pipeline::VertexBatch& batch, const std::ve
   run.Setups.clear();
   run.Pixels = 0;
   for (auto& band : run.Bands) band.clear();
+  std::fill(run.BandCosts.begin(), run.BandCosts.end(), 0.0);
   const reference::DrawShaders shaders = reference::PickDrawShaders(pixel);
   reference::ClipPolygon polygon;
   reference::RasterVertex screen[12];
@@ -214,8 +218,13 @@ void ReferenceDevice::SetUpRun(const pipeline::VertexBatch& batch, const std::ve
         continue;
       }
       const auto index = static_cast<unsigned>(run.Setups.size() - 1);
-      for (int band = setup.min_y / kBandRows; band <= setup.max_y / kBandRows; ++band)
+      const double width = setup.max_x - setup.min_x + 1;
+      for (int band = setup.min_y / kBandRows; band <= setup.max_y / kBandRows; ++band) {
         run.Bands[static_cast<size_t>(band)].push_back(index);
+        const int rows =
+            std::min(setup.max_y, band * kBandRows + kBandRows - 1) - std::max(setup.min_y, band * kBandRows) + 1;
+        run.BandCosts[static_cast<size_t>(band)] += kTriangleCostPixels + width * rows;
+      }
       run.Pixels += static_cast<double>(setup.max_x - setup.min_x + 1) * (setup.max_y - setup.min_y + 1);
     }
   }
@@ -246,7 +255,10 @@ void ReferenceDevice::DrawTriangles(const pipeline::VertexBatch& batch, const st
   const size_t bands = static_cast<size_t>((back_buffer_.Height + kBandRows - 1) / kBandRows);
   const size_t first_run = held_runs_;
   if (runs_.size() < first_run + run_count) runs_.resize(first_run + run_count);
-  for (size_t r = first_run; r < first_run + run_count; ++r) runs_[r].Bands.resize(bands);
+  for (size_t r = first_run; r < first_run + run_count; ++r) {
+    runs_[r].Bands.resize(bands);
+    runs_[r].BandCosts.resize(bands);
+  }
 
   auto set_up = [&](size_t r) {
     SetUpRun(batch, corners, r * kTrianglesPerRun, std::min(triangles, (r + 1) * kTrianglesPerRun), pixel,
@@ -297,7 +309,17 @@ void ReferenceDevice::DrawHeld() {
   const size_t bands = static_cast<size_t>((back_buffer_.Height + kBandRows - 1) / kBandRows);
   os::ThreadPool* pool = Pool();
   if (pool != nullptr && held_pixels_ >= kMinPixelsForThreads) {
-    pool->Run(bands, draw_band);
+    // The costliest bands first, so that the last ones handed out are short and the threads finish
+    // together. Bands share no pixels: the order they are drawn in changes none.
+    band_costs_.assign(bands, 0.0);
+    for (const HeldStep& step : held_)
+      for (size_t r = step.FirstRun; r < step.EndRun; ++r)
+        for (size_t band = 0; band < bands; ++band) band_costs_[band] += runs_[r].BandCosts[band];
+    band_order_.resize(bands);
+    std::iota(band_order_.begin(), band_order_.end(), size_t{0});
+    std::stable_sort(band_order_.begin(), band_order_.end(),
+                     [&](size_t a, size_t b) { return band_costs_[a] > band_costs_[b]; });
+    pool->Run(bands, [&](size_t i) { draw_band(band_order_[i]); });
   } else {
     for (size_t band = 0; band < bands; ++band) draw_band(band);
   }
