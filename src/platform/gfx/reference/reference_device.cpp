@@ -199,7 +199,7 @@ void ReferenceDevice::SetUpRun(const pipeline::VertexBatch& batch, const std::ve
     if (batch.Screen) {
       for (int i = 0; i < 3; ++i) screen[i] = OnScreen(*c[i]);
     } else if (inside_[corners[3 * t]] & inside_[corners[3 * t + 1]] & inside_[corners[3 * t + 2]]) {
-      for (int i = 0; i < 3; ++i) screen[i] = Project(*c[i], half_width, half_height);
+      for (int i = 0; i < 3; ++i) screen[i] = projected_[corners[3 * t + static_cast<size_t>(i)]];
     } else {
       reference::ClipTriangle(*c[0], *c[1], *c[2], polygon);
       count = polygon.Count;
@@ -238,12 +238,18 @@ void ReferenceDevice::DrawTriangles(const pipeline::VertexBatch& batch, const st
   if (held_runs_ + run_count > kMaxHeldRuns) DrawHeld();
   os::ThreadPool* pool = Pool();
   if (!batch.Screen) {
-    // Whether each vertex needs clipping, once a vertex rather than once for each triangle it is in.
+    // Whether each vertex needs clipping, and where it lands on the screen when it does not: once a
+    // vertex rather than once for each triangle it is in.
     const size_t vertices = batch.Vertices.size();
     inside_.resize(vertices);
+    if (projected_.size() < vertices) projected_.resize(vertices);  // never shrunk: refilled every draw
+    const float half_width = static_cast<float>(back_buffer_.Width) / 2.0f;
+    const float half_height = static_cast<float>(back_buffer_.Height) / 2.0f;
     auto classify = [&](size_t task) {
-      for (size_t v = task * kVerticesPerTask; v < std::min(vertices, (task + 1) * kVerticesPerTask); ++v)
+      for (size_t v = task * kVerticesPerTask; v < std::min(vertices, (task + 1) * kVerticesPerTask); ++v) {
         inside_[v] = reference::Inside(batch.Vertices[v]) ? 1 : 0;
+        if (inside_[v] != 0) projected_[v] = Project(batch.Vertices[v], half_width, half_height);
+      }
     };
     const size_t tasks = (vertices + kVerticesPerTask - 1) / kVerticesPerTask;
     if (pool != nullptr && tasks > 1) {

@@ -87,6 +87,7 @@ class ReferenceDevice final : public DeviceBase {
   bool in_scene_ = false;
   pipeline::VertexBatch batch_;     // reused between draws
   std::vector<unsigned char> inside_;  // for each vertex of the batch: 1 when it needs no clipping
+  std::vector<reference::RasterVertex> projected_;  // for each such vertex: its place on the screen
   std::vector<unsigned> corners_;   // reused between draws
   std::vector<TriangleRun> runs_;   // the held draws' runs, then free ones reused
   std::vector<HeldStep> held_;      // what the next DrawHeld draws, in the order it came
