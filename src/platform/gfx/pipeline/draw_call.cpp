@@ -1,6 +1,9 @@
 #include "platform/gfx/pipeline/draw_call.h"
 
 #include <algorithm>
+#include <atomic>
+
+#include "platform/os/thread_pool.h"
 
 namespace gfx::pipeline {
 
@@ -8,6 +11,8 @@ namespace {
 
 // More primitives than any buffer the device accepts could hold: refused before any work.
 constexpr unsigned kMaxPrimitives = 1u << 26;
+// Triangle corners one task of the pool resolves through the indices.
+constexpr std::size_t kCornersPerTask = 3 * 8192;
 
 }  // namespace
 
@@ -91,11 +96,24 @@ bool ProcessIndexedDraw(const DeviceState& state, const DrawCall& call, unsigned
       static_cast<std::size_t>(call.First) + VerticesOf(call.Type, call.PrimitiveCount) > state.Indices->Count())
     return false;
   const unsigned low = first - state.BaseVertex;
-  for (unsigned& corner : corners) {
-    corner = state.Indices->At(static_cast<std::size_t>(call.First) + corner) - low;  // wraps below low
-    if (corner >= count) return false;
+  // Each corner depends on its own index alone: large draws resolve runs of them on the pool's threads.
+  std::atomic<bool> inside{true};
+  auto resolve = [&](std::size_t task) {
+    const std::size_t end = std::min(corners.size(), (task + 1) * kCornersPerTask);
+    bool all = true;
+    for (std::size_t i = task * kCornersPerTask; i < end; ++i) {
+      corners[i] = state.Indices->At(static_cast<std::size_t>(call.First) + corners[i]) - low;  // wraps below low
+      all &= corners[i] < count;
+    }
+    if (!all) inside = false;
+  };
+  const std::size_t tasks = (corners.size() + kCornersPerTask - 1) / kCornersPerTask;
+  if (pool != nullptr && tasks > 1) {
+    pool->Run(tasks, resolve);
+  } else {
+    for (std::size_t task = 0; task < tasks; ++task) resolve(task);
   }
-  return RunVertexStage(state, first, count, batch, pool);
+  return inside && RunVertexStage(state, first, count, batch, pool);
 }
 
 }  // namespace gfx::pipeline

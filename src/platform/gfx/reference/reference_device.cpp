@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/gfx/reference/clipper.h"
 #include "platform/gfx/pipeline/draw_call.h"
@@ -35,6 +40,21 @@ reference::RasterVertex Project(const pipeline::ClipVertex& c, float half_width,
 
 reference::RasterVertex OnScreen(const pipeline::ClipVertex& c) {
   return {c.x, c.y, c.z, 1.0f / c.w, c.r, c.g, c.b, c.a, c.sr, c.sg, c.sb, c.u, c.v};
+}
+
+// Sets n 32-bit words to value, four at a time where SSE2 allows: every frame clears each pixel and
+// depth, and the compiler leaves a plain fill one word a store.
+template <typename T>
+void FillWords(T* out, size_t n, T value) {
+  static_assert(sizeof(T) == 4);
+  size_t i = 0;
+#if defined(__SSE2__)
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const __m128i four = _mm_set1_epi32(static_cast<int>(bits));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+#endif
+  for (; i < n; ++i) out[i] = value;
 }
 
 // Twice the signed area; positive when the corners run clockwise on the screen (y downwards).
@@ -270,7 +290,7 @@ void ReferenceDevice::DrawTriangles(const pipeline::VertexBatch& batch, const st
     SetUpRun(batch, corners, r * kTrianglesPerRun, std::min(triangles, (r + 1) * kTrianglesPerRun), pixel,
              runs_[first_run + r]);
   };
-  if (pool != nullptr) {
+  if (pool != nullptr && run_count > 1) {  // waking the threads for one run costs more than the run
     pool->Run(run_count, set_up);
   } else {
     for (size_t r = 0; r < run_count; ++r) set_up(r);
@@ -297,12 +317,8 @@ void ReferenceDevice::DrawHeld() {
     const size_t begin = static_cast<size_t>(first_row) * width, end = static_cast<size_t>(last_row) * width;
     for (const HeldStep& step : held_) {
       if (step.IsClear) {
-        if (step.Flags & kClearTarget)
-          std::fill(back_buffer_.Pixels.begin() + static_cast<std::ptrdiff_t>(begin),
-                    back_buffer_.Pixels.begin() + static_cast<std::ptrdiff_t>(end), step.ClearColor);
-        if (step.Flags & kClearZBuffer)
-          std::fill(depth_.begin() + static_cast<std::ptrdiff_t>(begin), depth_.begin() + static_cast<std::ptrdiff_t>(end),
-                    step.Z);
+        if (step.Flags & kClearTarget) FillWords(back_buffer_.Pixels.data() + begin, end - begin, step.ClearColor);
+        if (step.Flags & kClearZBuffer) FillWords(depth_.data() + begin, end - begin, step.Z);
         continue;
       }
       for (size_t r = step.FirstRun; r < step.EndRun; ++r) {
