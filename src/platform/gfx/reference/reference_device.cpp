@@ -58,11 +58,11 @@ void FillWords(T* out, size_t n, T value) {
 }
 
 // Twice the signed area; positive when the corners run clockwise on the screen (y downwards).
-double Winding(const reference::RasterVertex* v, int count) {
+double Winding(const reference::RasterVertex* const* v, int count) {
   double sum = 0.0;
   for (int i = 0; i < count; ++i) {
-    const auto& a = v[i];
-    const auto& b = v[i + 1 < count ? i + 1 : 0];
+    const auto& a = *v[i];
+    const auto& b = *v[i + 1 < count ? i + 1 : 0];
     sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
   }
   return sum;
@@ -212,28 +212,29 @@ void ReferenceDevice::SetUpRun(const pipeline::VertexBatch& batch, const std::ve
   const reference::DrawShaders shaders = reference::PickDrawShaders(pixel);
   reference::ClipPolygon polygon;
   reference::RasterVertex screen[12];
+  const reference::RasterVertex* corner[12] = {};  // the polygon's corners: in screen, or projected already
   for (size_t t = first; t < end; ++t) {
     const pipeline::ClipVertex* c[3] = {&batch.Vertices[corners[3 * t]], &batch.Vertices[corners[3 * t + 1]],
                                         &batch.Vertices[corners[3 * t + 2]]};
     int count = 3;
     if (batch.Screen) {
-      for (int i = 0; i < 3; ++i) screen[i] = OnScreen(*c[i]);
+      for (int i = 0; i < 3; ++i) screen[i] = OnScreen(*c[i]), corner[i] = &screen[i];
     } else if (inside_[corners[3 * t]] & inside_[corners[3 * t + 1]] & inside_[corners[3 * t + 2]]) {
-      for (int i = 0; i < 3; ++i) screen[i] = projected_[corners[3 * t + static_cast<size_t>(i)]];
+      for (int i = 0; i < 3; ++i) corner[i] = &projected_[corners[3 * t + static_cast<size_t>(i)]];
     } else {
       reference::ClipTriangle(*c[0], *c[1], *c[2], polygon);
       count = polygon.Count;
       if (count < 3) continue;
       for (int i = 0; i < count; ++i)
-        screen[i] = Project(polygon.Vertices[static_cast<size_t>(i)], half_width, half_height);
+        screen[i] = Project(polygon.Vertices[static_cast<size_t>(i)], half_width, half_height), corner[i] = &screen[i];
     }
-    const double winding = Winding(screen, count);
+    const double winding = Winding(corner, count);
     if (!(winding != 0.0)) continue;
     if ((cull == kCullCounterClockwise && winding < 0.0) || (cull == kCullClockwise && winding > 0.0)) continue;
     for (int i = 1; i + 1 < count; ++i) {
       reference::TriangleSetup& setup = run.Setups.emplace_back();
-      if (!reference::SetUpTriangle(back_buffer_.Width, back_buffer_.Height, shaders, screen[0], screen[i],
-                                    screen[i + 1], setup)) {
+      if (!reference::SetUpTriangle(back_buffer_.Width, back_buffer_.Height, shaders, *corner[0], *corner[i],
+                                    *corner[i + 1], setup)) {
         run.Setups.pop_back();
         continue;
       }
