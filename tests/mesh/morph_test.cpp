@@ -246,12 +246,13 @@ TEST(MorphLarge, TheLastCornerOfAVertexDecidesItOnAnyNumberOfThreads) {
   env.MotionSteps[2] = 4;
   env.MotionRates[2] = 1.0f;
   env.MotionKeys[2] = {0, 1, 0, 1, 0};
-  std::vector<std::vector<std::byte>> results;
-  for (const unsigned threads : {1u, 2u, 3u}) {
+  // The model's vertex bytes after two frames of the morph on this many threads.
+  auto morph_on = [&](unsigned threads) -> std::vector<std::byte> {
     os::SetThreadCount(threads);
     MyXOBJ model;
     model.Init();
-    ASSERT_TRUE(model.Load(*device, root / "model.x", kMeshLoadFlags));
+    EXPECT_TRUE(model.Load(*device, root / "model.x", kMeshLoadFlags));
+    if (!model.Loaded) return {};
     const size_t corners = model.NumIndices;
     std::vector<std::uint16_t> index(corners);
     std::memcpy(index.data(), model.IndexBuffer->Data(), 2 * corners);
@@ -295,19 +296,21 @@ TEST(MorphLarge, TheLastCornerOfAVertexDecidesItOnAnyNumberOfThreads) {
             b.Positions[3 * size_t{b.Indices[j]} + static_cast<size_t>(c)] * w1);
       written[index[j]] = true;
     }
-    ASSERT_TRUE(written[5]);
+    EXPECT_TRUE(written[5]);
     for (std::uint32_t v = 0; v < model.NumVertices; ++v) {
       if (!written[v]) continue;
       float p[3];
       std::memcpy(p, model.VertexBuffer->Data() + v * sizeof(gfx::MeshVertex), sizeof p);
-      ASSERT_EQ(0, std::memcmp(p, expected[v].data(), sizeof p)) << "vertex " << v << " on " << threads << " threads";
+      EXPECT_EQ(0, std::memcmp(p, expected[v].data(), sizeof p)) << "vertex " << v << " on " << threads << " threads";
     }
     const std::byte* data = model.VertexBuffer->Data();
-    results.emplace_back(data, data + model.VertexBuffer->Size());
-  }
+    return {data, data + model.VertexBuffer->Size()};
+  };
+  const std::vector<std::byte> alone = morph_on(1);
+  EXPECT_FALSE(alone.empty());
+  EXPECT_EQ(alone, morph_on(2));
+  EXPECT_EQ(alone, morph_on(3));
   os::SetThreadCount(os::DefaultThreadCount());
-  EXPECT_EQ(results[0], results[1]);
-  EXPECT_EQ(results[0], results[2]);
 }
 
 }  // namespace
