@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -8,6 +9,8 @@
 #include "mesh/mesh_fixture.h"
 #include "mesh/morph.h"
 #include "formats/xfile/xfile_writer.h"
+#include "platform/gfx/vertex_format.h"
+#include "platform/os/thread_pool.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -229,6 +232,85 @@ TEST_F(Morph, AMotionThatCannotPlayEndsAndTheNextIsDrawn) {
   }
   EXPECT_EQ(last_step, 19);
   EXPECT_EQ(model.MotionRow, 2);
+}
+
+// On a model large enough to be split over the threads, each key shape gives every face corner its own
+// position, so the corners of one vertex disagree: the last corner naming a vertex decides it, a corner
+// pointing past the positions is passed over, and the bytes are the same on any number of threads.
+TEST(MorphLarge, TheLastCornerOfAVertexDecidesItOnAnyNumberOfThreads) {
+  test::TempDir root;
+  root.Write("model.x", xfile::WriteTextXFile(test::FanMesh(300, 4500)));
+  std::unique_ptr<gfx::Device> device = test::LoadingDevice();
+  MotionArray env;
+  for (auto& alternative : env.MotionSelect) alternative.fill(2);
+  env.MotionSteps[2] = 4;
+  env.MotionRates[2] = 1.0f;
+  env.MotionKeys[2] = {0, 1, 0, 1, 0};
+  // The model's vertex bytes after two frames of the morph on this many threads.
+  auto morph_on = [&](unsigned threads) -> std::vector<std::byte> {
+    os::SetThreadCount(threads);
+    MyXOBJ model;
+    model.Init();
+    EXPECT_TRUE(model.Load(*device, root / "model.x", kMeshLoadFlags));
+    if (!model.Loaded) return {};
+    const size_t corners = model.NumIndices;
+    std::vector<std::uint16_t> index(corners);
+    std::memcpy(index.data(), model.IndexBuffer->Data(), 2 * corners);
+    std::vector<std::unique_ptr<MyMotionOBJ>> keys;
+    for (int k = 0; k < 2; ++k) {
+      std::vector<std::uint16_t> own(corners);
+      std::vector<float> positions(3 * corners);
+      for (size_t j = 0; j < corners; ++j) {
+        own[j] = static_cast<std::uint16_t>(j);
+        positions[3 * j] = static_cast<float>(j) * 0.001f + static_cast<float>(k);
+        positions[3 * j + 1] = static_cast<float>(j % 7) * (k == 0 ? 1.0f : -1.0f);
+        positions[3 * j + 2] = 0.25f;
+      }
+      keys.push_back(std::make_unique<MyMotionOBJ>());
+      keys.back()->Clear();
+      keys.back()->Fill(std::move(own), std::move(positions));
+    }
+    // The last corner of vertex 5 points past the positions in the second key shape (changed after the
+    // fit was judged, as a damaged record could be).
+    size_t last_of_5 = 0;
+    for (size_t j = 0; j < corners; ++j)
+      if (index[j] == 5) last_of_5 = j;
+    keys[1]->Indices[last_of_5] = static_cast<std::uint16_t>(corners + 3);
+    int multi_pass = 0;
+    MotionRandom random;
+    MorphInputs in{env, keys, 0.1f, 1.0f, 0, multi_pass, random};
+    model.StartMotion(in);
+    model.Morph(in);  // t = 0
+    const double w1 = model.MotionT, w0 = 1.0 - w1;
+    model.Morph(in);
+    // Corner by corner in order, the last valid one written.
+    std::vector<std::array<float, 3>> expected(model.NumVertices);
+    std::vector<bool> written(model.NumVertices, false);
+    const MyMotionOBJ& a = *keys[0];
+    const MyMotionOBJ& b = *keys[1];
+    for (size_t j = 0; j < corners; ++j) {
+      if (b.Indices[j] >= corners) continue;
+      for (int c = 0; c < 3; ++c)
+        expected[index[j]][static_cast<size_t>(c)] = static_cast<float>(
+            a.Positions[3 * size_t{a.Indices[j]} + static_cast<size_t>(c)] * w0 +
+            b.Positions[3 * size_t{b.Indices[j]} + static_cast<size_t>(c)] * w1);
+      written[index[j]] = true;
+    }
+    EXPECT_TRUE(written[5]);
+    for (std::uint32_t v = 0; v < model.NumVertices; ++v) {
+      if (!written[v]) continue;
+      float p[3];
+      std::memcpy(p, model.VertexBuffer->Data() + v * sizeof(gfx::MeshVertex), sizeof p);
+      EXPECT_EQ(0, std::memcmp(p, expected[v].data(), sizeof p)) << "vertex " << v << " on " << threads << " threads";
+    }
+    const std::byte* data = model.VertexBuffer->Data();
+    return {data, data + model.VertexBuffer->Size()};
+  };
+  const std::vector<std::byte> alone = morph_on(1);
+  EXPECT_FALSE(alone.empty());
+  EXPECT_EQ(alone, morph_on(2));
+  EXPECT_EQ(alone, morph_on(3));
+  os::SetThreadCount(os::DefaultThreadCount());
 }
 
 }  // namespace

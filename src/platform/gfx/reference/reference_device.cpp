@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <numeric>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/gfx/reference/clipper.h"
 #include "platform/gfx/pipeline/draw_call.h"
@@ -23,6 +29,8 @@ constexpr double kMinPixelsForThreads = 4096;
 // Held runs of triangles beyond this are drawn at once, so a frame of very many draws stays bounded in
 // memory (a run holds up to kTrianglesPerRun set-ups of a few hundred bytes).
 constexpr size_t kMaxHeldRuns = 512;
+// What starting a triangle on a band costs against shading one pixel, roughly: for ordering the bands.
+constexpr double kTriangleCostPixels = 24;
 
 reference::RasterVertex Project(const pipeline::ClipVertex& c, float half_width, float half_height) {
   const float rhw = 1.0f / c.w;
@@ -34,12 +42,27 @@ reference::RasterVertex OnScreen(const pipeline::ClipVertex& c) {
   return {c.x, c.y, c.z, 1.0f / c.w, c.r, c.g, c.b, c.a, c.sr, c.sg, c.sb, c.u, c.v};
 }
 
+// Sets n 32-bit words to value, four at a time where SSE2 allows: every frame clears each pixel and
+// depth, and the compiler leaves a plain fill one word a store.
+template <typename T>
+void FillWords(T* out, size_t n, T value) {
+  static_assert(sizeof(T) == 4);
+  size_t i = 0;
+#if defined(__SSE2__)
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const __m128i four = _mm_set1_epi32(static_cast<int>(bits));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+#endif
+  for (; i < n; ++i) out[i] = value;
+}
+
 // Twice the signed area; positive when the corners run clockwise on the screen (y downwards).
-double Winding(const reference::RasterVertex* v, int count) {
+double Winding(const reference::RasterVertex* const* v, int count) {
   double sum = 0.0;
   for (int i = 0; i < count; ++i) {
-    const auto& a = v[i];
-    const auto& b = v[(i + 1) % count];
+    const auto& a = *v[i];
+    const auto& b = *v[i + 1 < count ? i + 1 : 0];
     sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
   }
   return sum;
@@ -185,37 +208,44 @@ void ReferenceDevice::SetUpRun(const pipeline::VertexBatch& batch, const std::ve
   run.Setups.clear();
   run.Pixels = 0;
   for (auto& band : run.Bands) band.clear();
+  std::fill(run.BandCosts.begin(), run.BandCosts.end(), 0.0);
   const reference::DrawShaders shaders = reference::PickDrawShaders(pixel);
   reference::ClipPolygon polygon;
   reference::RasterVertex screen[12];
+  const reference::RasterVertex* corner[12] = {};  // the polygon's corners: in screen, or projected already
   for (size_t t = first; t < end; ++t) {
     const pipeline::ClipVertex* c[3] = {&batch.Vertices[corners[3 * t]], &batch.Vertices[corners[3 * t + 1]],
                                         &batch.Vertices[corners[3 * t + 2]]};
     int count = 3;
     if (batch.Screen) {
-      for (int i = 0; i < 3; ++i) screen[i] = OnScreen(*c[i]);
+      for (int i = 0; i < 3; ++i) screen[i] = OnScreen(*c[i]), corner[i] = &screen[i];
     } else if (inside_[corners[3 * t]] & inside_[corners[3 * t + 1]] & inside_[corners[3 * t + 2]]) {
-      for (int i = 0; i < 3; ++i) screen[i] = Project(*c[i], half_width, half_height);
+      for (int i = 0; i < 3; ++i) corner[i] = &projected_[corners[3 * t + static_cast<size_t>(i)]];
     } else {
       reference::ClipTriangle(*c[0], *c[1], *c[2], polygon);
       count = polygon.Count;
       if (count < 3) continue;
       for (int i = 0; i < count; ++i)
-        screen[i] = Project(polygon.Vertices[static_cast<size_t>(i)], half_width, half_height);
+        screen[i] = Project(polygon.Vertices[static_cast<size_t>(i)], half_width, half_height), corner[i] = &screen[i];
     }
-    const double winding = Winding(screen, count);
+    const double winding = Winding(corner, count);
     if (!(winding != 0.0)) continue;
     if ((cull == kCullCounterClockwise && winding < 0.0) || (cull == kCullClockwise && winding > 0.0)) continue;
     for (int i = 1; i + 1 < count; ++i) {
       reference::TriangleSetup& setup = run.Setups.emplace_back();
-      if (!reference::SetUpTriangle(back_buffer_.Width, back_buffer_.Height, shaders, screen[0], screen[i],
-                                    screen[i + 1], setup)) {
+      if (!reference::SetUpTriangle(back_buffer_.Width, back_buffer_.Height, shaders, *corner[0], *corner[i],
+                                    *corner[i + 1], setup)) {
         run.Setups.pop_back();
         continue;
       }
       const auto index = static_cast<unsigned>(run.Setups.size() - 1);
-      for (int band = setup.min_y / kBandRows; band <= setup.max_y / kBandRows; ++band)
+      const double width = setup.max_x - setup.min_x + 1;
+      for (int band = setup.min_y / kBandRows; band <= setup.max_y / kBandRows; ++band) {
         run.Bands[static_cast<size_t>(band)].push_back(index);
+        const int rows =
+            std::min(setup.max_y, band * kBandRows + kBandRows - 1) - std::max(setup.min_y, band * kBandRows) + 1;
+        run.BandCosts[static_cast<size_t>(band)] += kTriangleCostPixels + width * rows;
+      }
       run.Pixels += static_cast<double>(setup.max_x - setup.min_x + 1) * (setup.max_y - setup.min_y + 1);
     }
   }
@@ -229,12 +259,18 @@ void ReferenceDevice::DrawTriangles(const pipeline::VertexBatch& batch, const st
   if (held_runs_ + run_count > kMaxHeldRuns) DrawHeld();
   os::ThreadPool* pool = Pool();
   if (!batch.Screen) {
-    // Whether each vertex needs clipping, once a vertex rather than once for each triangle it is in.
+    // Whether each vertex needs clipping, and where it lands on the screen when it does not: once a
+    // vertex rather than once for each triangle it is in.
     const size_t vertices = batch.Vertices.size();
     inside_.resize(vertices);
+    if (projected_.size() < vertices) projected_.resize(vertices);  // never shrunk: refilled every draw
+    const float half_width = static_cast<float>(back_buffer_.Width) / 2.0f;
+    const float half_height = static_cast<float>(back_buffer_.Height) / 2.0f;
     auto classify = [&](size_t task) {
-      for (size_t v = task * kVerticesPerTask; v < std::min(vertices, (task + 1) * kVerticesPerTask); ++v)
+      for (size_t v = task * kVerticesPerTask; v < std::min(vertices, (task + 1) * kVerticesPerTask); ++v) {
         inside_[v] = reference::Inside(batch.Vertices[v]) ? 1 : 0;
+        if (inside_[v] != 0) projected_[v] = Project(batch.Vertices[v], half_width, half_height);
+      }
     };
     const size_t tasks = (vertices + kVerticesPerTask - 1) / kVerticesPerTask;
     if (pool != nullptr && tasks > 1) {
@@ -246,13 +282,16 @@ void ReferenceDevice::DrawTriangles(const pipeline::VertexBatch& batch, const st
   const size_t bands = static_cast<size_t>((back_buffer_.Height + kBandRows - 1) / kBandRows);
   const size_t first_run = held_runs_;
   if (runs_.size() < first_run + run_count) runs_.resize(first_run + run_count);
-  for (size_t r = first_run; r < first_run + run_count; ++r) runs_[r].Bands.resize(bands);
+  for (size_t r = first_run; r < first_run + run_count; ++r) {
+    runs_[r].Bands.resize(bands);
+    runs_[r].BandCosts.resize(bands);
+  }
 
   auto set_up = [&](size_t r) {
     SetUpRun(batch, corners, r * kTrianglesPerRun, std::min(triangles, (r + 1) * kTrianglesPerRun), pixel,
              runs_[first_run + r]);
   };
-  if (pool != nullptr) {
+  if (pool != nullptr && run_count > 1) {  // waking the threads for one run costs more than the run
     pool->Run(run_count, set_up);
   } else {
     for (size_t r = 0; r < run_count; ++r) set_up(r);
@@ -279,12 +318,8 @@ void ReferenceDevice::DrawHeld() {
     const size_t begin = static_cast<size_t>(first_row) * width, end = static_cast<size_t>(last_row) * width;
     for (const HeldStep& step : held_) {
       if (step.IsClear) {
-        if (step.Flags & kClearTarget)
-          std::fill(back_buffer_.Pixels.begin() + static_cast<std::ptrdiff_t>(begin),
-                    back_buffer_.Pixels.begin() + static_cast<std::ptrdiff_t>(end), step.ClearColor);
-        if (step.Flags & kClearZBuffer)
-          std::fill(depth_.begin() + static_cast<std::ptrdiff_t>(begin), depth_.begin() + static_cast<std::ptrdiff_t>(end),
-                    step.Z);
+        if (step.Flags & kClearTarget) FillWords(back_buffer_.Pixels.data() + begin, end - begin, step.ClearColor);
+        if (step.Flags & kClearZBuffer) FillWords(depth_.data() + begin, end - begin, step.Z);
         continue;
       }
       for (size_t r = step.FirstRun; r < step.EndRun; ++r) {
@@ -297,7 +332,17 @@ void ReferenceDevice::DrawHeld() {
   const size_t bands = static_cast<size_t>((back_buffer_.Height + kBandRows - 1) / kBandRows);
   os::ThreadPool* pool = Pool();
   if (pool != nullptr && held_pixels_ >= kMinPixelsForThreads) {
-    pool->Run(bands, draw_band);
+    // The costliest bands first, so that the last ones handed out are short and the threads finish
+    // together. Bands share no pixels: the order they are drawn in changes none.
+    band_costs_.assign(bands, 0.0);
+    for (const HeldStep& step : held_)
+      for (size_t r = step.FirstRun; r < step.EndRun; ++r)
+        for (size_t band = 0; band < bands; ++band) band_costs_[band] += runs_[r].BandCosts[band];
+    band_order_.resize(bands);
+    std::iota(band_order_.begin(), band_order_.end(), size_t{0});
+    std::stable_sort(band_order_.begin(), band_order_.end(),
+                     [&](size_t a, size_t b) { return band_costs_[a] > band_costs_[b]; });
+    pool->Run(bands, [&](size_t i) { draw_band(band_order_[i]); });
   } else {
     for (size_t band = 0; band < bands; ++band) draw_band(band);
   }

@@ -53,6 +53,7 @@ class ReferenceDevice final : public DeviceBase {
   struct TriangleRun {
     std::vector<reference::TriangleSetup> Setups;
     std::vector<std::vector<unsigned>> Bands;
+    std::vector<double> BandCosts;  // for each band, what drawing the run's triangles there costs, roughly
     double Pixels = 0;  // the covered boxes' area: what the run costs to draw, roughly
   };
   // A clear or a draw call waiting to be drawn: the draw's states and its runs of triangles.
@@ -86,11 +87,14 @@ class ReferenceDevice final : public DeviceBase {
   bool in_scene_ = false;
   pipeline::VertexBatch batch_;     // reused between draws
   std::vector<unsigned char> inside_;  // for each vertex of the batch: 1 when it needs no clipping
+  std::vector<reference::RasterVertex> projected_;  // for each such vertex: its place on the screen
   std::vector<unsigned> corners_;   // reused between draws
   std::vector<TriangleRun> runs_;   // the held draws' runs, then free ones reused
   std::vector<HeldStep> held_;      // what the next DrawHeld draws, in the order it came
   size_t held_runs_ = 0;            // runs_[0 .. held_runs_) belong to held draws
   double held_pixels_ = 0;          // what the held steps cost to draw, roughly
+  std::vector<double> band_costs_;  // reused by DrawHeld
+  std::vector<size_t> band_order_;  // reused by DrawHeld
   bool threaded_ = true;
   os::ThreadPool* pool_ = nullptr;  // nothing: the shared pool
   // Reading the back buffer draws what is held back, hence mutable.

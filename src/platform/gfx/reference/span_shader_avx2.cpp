@@ -7,7 +7,7 @@
 #include <immintrin.h>
 
 #include <climits>
-#include <cstring>
+#include <utility>
 
 // Only the functions below are built for AVX2, and they all have internal linkage, so no shared inline
 // function compiled for AVX2 can end up being called on a processor without it.
@@ -24,7 +24,7 @@ namespace {
 
 // Texel indices along one axis for eight coordinates: floor(c x size + bias) wrapped into 0 .. size - 1.
 // Coordinates too large to address a texel sensibly (or not a number) sample texel 0.
-__m256i WrapIndices(__m256 c, int size, float bias) {
+[[gnu::always_inline]] inline __m256i WrapIndices(__m256 c, int size, float bias) {
   const __m256 t = _mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(static_cast<float>(size))), _mm256_set1_ps(bias));
   const __m256 limit = _mm256_set1_ps(1073741824.0f);
   const __m256 in_range = _mm256_and_ps(_mm256_cmp_ps(t, limit, _CMP_LT_OQ),
@@ -43,18 +43,18 @@ __m256i WrapIndices(__m256 c, int size, float bias) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
 }
 
-__m256 Channel(__m256i packed, int shift) {
+[[gnu::always_inline]] inline __m256 Channel(__m256i packed, int shift) {
   return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(packed, shift), _mm256_set1_epi32(0xFF)));
 }
 
 // Rounds to the nearest integer and clamps to 0 .. 255 (NaN gives 0).
-__m256i ToBytes(__m256 v) {
+[[gnu::always_inline]] inline __m256i ToBytes(__m256 v) {
   v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
   return _mm256_cvtps_epi32(v);
 }
 
 // The texels at (x, y), one a lane.
-__m256i Fetch(const Image& texture, __m256i x, __m256i y, bool gather) {
+[[gnu::always_inline]] inline __m256i Fetch(const Image& texture, __m256i x, __m256i y, bool gather) {
   if (gather) {
     const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(texture.Width)), x);
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texture.Pixels.data()), index, 4);
@@ -71,15 +71,34 @@ __m256i Fetch(const Image& texture, __m256i x, __m256i y, bool gather) {
 
 // The four-wide shaders start lane l at q + l x step and add 4 x step after every four pixels. The low
 // half here holds one group of four, the high half the next, each reached by the same additions.
-__m256 FirstGroups(float q, float step) {
+[[gnu::always_inline]] inline __m256 FirstGroups(float q, float step) {
   const __m128 low = _mm_add_ps(_mm_set1_ps(q), _mm_mul_ps(_mm_set_ps(3, 2, 1, 0), _mm_set1_ps(step)));
   const __m128 high = _mm_add_ps(low, _mm_set1_ps(step * 4.0f));
   return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
 }
 
-__m256 NextGroups(__m256 q, __m256 step4) {
+[[gnu::always_inline]] inline __m256 NextGroups(__m256 q, __m256 step4) {
   const __m256 low = _mm256_add_ps(_mm256_permute2f128_ps(q, q, 0x11), step4);
   return _mm256_blend_ps(low, _mm256_add_ps(low, step4), 0xF0);
+}
+
+// Whether a shader of these flags reads attribute k: the others are neither started nor stepped (each
+// attribute steps on its own, so leaving some out changes no other value).
+template <bool kTextured, bool kSpecular, bool kPerspective>
+constexpr bool Reads(int k) {
+  switch (k) {
+    case kZ: case kR: case kG: case kB: return true;
+    case kRhw: return kPerspective;
+    case kSr: case kSg: case kSb: return kSpecular;
+    case kU: case kV: return kTextured;
+    default: return false;  // alpha comes from the texture, or is opaque
+  }
+}
+
+// Calls f(std::integral_constant<int, k>) for every attribute k the shader reads, unrolled.
+template <bool kTextured, bool kSpecular, bool kPerspective, typename F, int... K>
+[[gnu::always_inline]] inline void ForEachRead(std::integer_sequence<int, K...>, F f) {
+  ((Reads<kTextured, kSpecular, kPerspective>(K) ? f(std::integral_constant<int, K>{}) : void()), ...);
 }
 
 template <BlendMode kBlend, bool kTextured, bool kSpecular, bool kPerspective>
@@ -87,25 +106,24 @@ void ShadeSpan8(const Span& span, const PixelState& state) {
   const Image* texture = state.Texture;
   const bool depth_test = state.DepthTest, depth_write = state.DepthTest && state.DepthWrite;
   const bool gather = kTextured && texture->Pixels.size() <= static_cast<size_t>(INT_MAX);
-  const __m256 lane = _mm256_set_ps(7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  const auto each = [](auto f) {
+    ForEachRead<kTextured, kSpecular, kPerspective>(std::make_integer_sequence<int, kAttributes>{}, f);
+  };
   __m256 q[kAttributes], step4[kAttributes];
-  for (int k = 0; k < kAttributes; ++k) {
+  each([&](auto k) {
     q[k] = FirstGroups(span.q[k], span.step[k]);
     step4[k] = _mm256_set1_ps(span.step[k] * 4.0f);
-  }
+  });
   const __m256 k255 = _mm256_set1_ps(255.0f), inv255 = _mm256_set1_ps(1.0f / 255.0f);
   for (int i = 0; i < span.count; i += 8) {
     const int n = span.count - i < 8 ? span.count - i : 8;
     const bool whole = n == 8;
-    // A group the span ends inside goes through copies, so nothing past its end is touched.
-    alignas(32) float depth_in[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    alignas(32) std::uint32_t colour_in[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    if (!whole) {
-      std::memcpy(depth_in, span.depth + i, sizeof(float) * static_cast<size_t>(n));
-      std::memcpy(colour_in, span.colour + i, sizeof(std::uint32_t) * static_cast<size_t>(n));
-    }
-    const __m256 stored = whole ? _mm256_loadu_ps(span.depth + i) : _mm256_load_ps(depth_in);
-    __m256 pass = _mm256_cmp_ps(lane, _mm256_set1_ps(static_cast<float>(n)), _CMP_LT_OQ);
+    // A group the span ends inside is read and written under a mask of its first n lanes, so nothing
+    // past its end is touched; the lanes beyond read as zero.
+    const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
+    const __m256 stored = whole ? _mm256_loadu_ps(span.depth + i) : _mm256_maskload_ps(span.depth + i, inside);
+    __m256 pass = _mm256_castsi256_ps(inside);
     if (depth_test) pass = _mm256_and_ps(pass, _mm256_cmp_ps(q[kZ], stored, _CMP_LE_OQ));
     if (_mm256_movemask_ps(pass) != 0) {
       const __m256 w = kPerspective ? _mm256_div_ps(_mm256_set1_ps(1.0f), q[kRhw]) : _mm256_set1_ps(1.0f);
@@ -126,8 +144,9 @@ void ShadeSpan8(const Span& span, const PixelState& state) {
         g = _mm256_min_ps(k255, _mm256_add_ps(g, _mm256_mul_ps(q[kSg], scale)));
         b = _mm256_min_ps(k255, _mm256_add_ps(b, _mm256_mul_ps(q[kSb], scale)));
       }
-      const __m256i old = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(span.colour + i))
-                                : _mm256_load_si256(reinterpret_cast<const __m256i*>(colour_in));
+      const __m256i old =
+          whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(span.colour + i))
+                : _mm256_maskload_epi32(reinterpret_cast<const int*>(span.colour + i), inside);
       if constexpr (kBlend == BlendMode::SourceAlpha) {
         const __m256 alpha = _mm256_mul_ps(a, inv255);
         const __m256 dr = Channel(old, 16), dg = Channel(old, 8), db = Channel(old, 0);
@@ -144,15 +163,11 @@ void ShadeSpan8(const Span& span, const PixelState& state) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(span.colour + i), colour_out);
         if (depth_write) _mm256_storeu_ps(span.depth + i, depth_out);
       } else {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(colour_in), colour_out);
-        std::memcpy(span.colour + i, colour_in, sizeof(std::uint32_t) * static_cast<size_t>(n));
-        if (depth_write) {
-          _mm256_store_ps(depth_in, depth_out);
-          std::memcpy(span.depth + i, depth_in, sizeof(float) * static_cast<size_t>(n));
-        }
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(span.colour + i), inside, colour_out);
+        if (depth_write) _mm256_maskstore_ps(span.depth + i, inside, depth_out);
       }
     }
-    for (int k = 0; k < kAttributes; ++k) q[k] = NextGroups(q[k], step4[k]);
+    if (i + 8 < span.count) each([&](auto k) { q[k] = NextGroups(q[k], step4[k]); });
   }
 }
 
