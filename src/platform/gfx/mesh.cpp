@@ -49,9 +49,21 @@ constexpr std::uint32_t kMaxCountedKey = 65536;
 template <class Key>
 std::vector<std::uint32_t> StableSortByKey(std::vector<std::uint32_t>& items, std::vector<std::uint32_t>& scratch,
                                            Key key, std::uint32_t limit) {
+  // Counted in four tallies taken in turn: a long run of one key (a mesh of one face repeated) would
+  // otherwise wait on a single counter at every step.
+  constexpr std::size_t kTallies = 4;
+  std::vector<std::uint32_t> tallies(kTallies * limit, 0);
+  const std::size_t count = items.size();
+  std::size_t i = 0;
+  for (; i + kTallies <= count; i += kTallies)
+    for (std::size_t t = 0; t < kTallies; ++t) ++tallies[t * limit + key(items[i + t])];
+  for (; i < count; ++i) ++tallies[key(items[i])];
   std::vector<std::uint32_t> first(std::size_t{limit} + 1, 0);
-  for (const std::uint32_t item : items) ++first[key(item) + 1];
-  for (std::size_t k = 0; k < limit; ++k) first[k + 1] += first[k];
+  for (std::size_t k = 0; k < limit; ++k) {
+    std::uint32_t in_key = 0;
+    for (std::size_t t = 0; t < kTallies; ++t) in_key += tallies[t * limit + k];
+    first[k + 1] = first[k] + in_key;
+  }
   std::vector<std::uint32_t> at(first.begin(), first.end() - 1);
   scratch.resize(items.size());
   for (const std::uint32_t item : items) scratch[at[key(item)]++] = item;
@@ -96,27 +108,37 @@ std::unique_ptr<Mesh> Mesh::Create(Device& device, MeshData data, std::string* e
     if (i >= vertex_count) return fail("an index past the vertices");
 
   const std::uint32_t faces = static_cast<std::uint32_t>(index_count / 3);
-  const std::vector<std::uint32_t> order = FaceOrderByMaterial(data.FaceMaterials);
-
   auto mesh = std::unique_ptr<Mesh>(new Mesh());
   mesh->num_vertices_ = static_cast<std::uint32_t>(vertex_count);
   mesh->num_faces_ = faces;
-  std::vector<std::uint16_t> sorted(index_count);
+  mesh->vertices_ = device.CreateVertexBuffer(vertex_count * sizeof(MeshVertex), kFvfMesh);
+  mesh->indices_ = device.CreateIndexBuffer(index_count * sizeof(std::uint16_t));
+  if (!mesh->vertices_ || !mesh->indices_) return fail("the device could not make the buffers");
+  std::memcpy(mesh->vertices_->Lock(0, 0), data.Vertices.data(), vertex_count * sizeof(MeshVertex));
+  mesh->vertices_->Unlock();
+
+  // The faces go straight into the index buffer in material order; faces already in that order (most
+  // files) need no list of the order.
+  const bool in_order = std::is_sorted(data.FaceMaterials.begin(), data.FaceMaterials.end());
+  const std::vector<std::uint32_t> order = in_order ? std::vector<std::uint32_t>{} : FaceOrderByMaterial(data.FaceMaterials);
+  std::byte* const sorted = mesh->indices_->Lock(0, 0);
   for (std::uint32_t f = 0; f < faces; ++f) {
-    const std::uint32_t source = order[f];
-    for (int k = 0; k < 3; ++k) sorted[3 * f + k] = static_cast<std::uint16_t>(data.Indices[3 * source + k]);
+    const std::uint32_t source = in_order ? f : order[f];
+    std::uint16_t corner[3];
+    for (int k = 0; k < 3; ++k) corner[k] = static_cast<std::uint16_t>(data.Indices[3 * source + k]);
+    std::memcpy(sorted + 6 * std::size_t{f}, corner, sizeof corner);
     const std::uint32_t material = data.FaceMaterials[source];
     if (mesh->subsets_.empty() || mesh->subsets_.back().AttributeId != material)
       mesh->subsets_.push_back({material, f, 0, 0xFFFFFFFFu, 0});
     MeshSubset& subset = mesh->subsets_.back();
     ++subset.FaceCount;
-    for (int k = 0; k < 3; ++k) {
-      const std::uint32_t v = sorted[3 * f + k];
+    for (const std::uint32_t v : corner) {
       const std::uint32_t end = subset.VertexCount == 0 ? v + 1 : std::max(subset.VertexStart + subset.VertexCount, v + 1);
       subset.VertexStart = std::min(subset.VertexStart, v);
       subset.VertexCount = end - subset.VertexStart;
     }
   }
+  mesh->indices_->Unlock();
 
   mesh->position_reps_.resize(vertex_count);
   std::unordered_map<PositionKey, std::uint32_t, PositionHash> first_at;
@@ -124,13 +146,6 @@ std::unique_ptr<Mesh> Mesh::Create(Device& device, MeshData data, std::string* e
   for (std::uint32_t v = 0; v < vertex_count; ++v)
     mesh->position_reps_[v] = first_at.emplace(KeyOf(data.Vertices[v].Position), v).first->second;
 
-  mesh->vertices_ = device.CreateVertexBuffer(vertex_count * sizeof(MeshVertex), kFvfMesh);
-  mesh->indices_ = device.CreateIndexBuffer(index_count * sizeof(std::uint16_t));
-  if (!mesh->vertices_ || !mesh->indices_) return fail("the device could not make the buffers");
-  std::memcpy(mesh->vertices_->Lock(0, 0), data.Vertices.data(), vertex_count * sizeof(MeshVertex));
-  mesh->vertices_->Unlock();
-  std::memcpy(mesh->indices_->Lock(0, 0), sorted.data(), index_count * sizeof(std::uint16_t));
-  mesh->indices_->Unlock();
   if (!data.HasNormals) {
     mesh->adjacency_ = mesh->GenerateAdjacency();
     mesh->ComputeNormals(mesh->adjacency_);
@@ -140,34 +155,32 @@ std::unique_ptr<Mesh> Mesh::Create(Device& device, MeshData data, std::string* e
 
 std::vector<std::uint32_t> Mesh::GenerateAdjacency() const {
   const std::size_t corners = std::size_t{num_faces_} * 3;
-  // The positions each corner's edge runs from and to, as the first vertex at each (below 65536).
-  std::vector<std::uint16_t> starts(corners), ends(corners);
-  {
-    std::vector<std::uint16_t> idx(corners);
-    std::memcpy(idx.data(), indices_->Data(), corners * sizeof(std::uint16_t));
-    for (std::size_t c = 0; c < corners; ++c) starts[c] = static_cast<std::uint16_t>(position_reps_[idx[c]]);
-  }
-  for (std::size_t c = 0; c < corners; c += 3) {
-    ends[c] = starts[c + 1];
-    ends[c + 1] = starts[c + 2];
-    ends[c + 2] = starts[c];
-  }
-  const auto from = [&](std::uint32_t corner) -> std::uint32_t { return starts[corner]; };
-  const auto to = [&](std::uint32_t corner) -> std::uint32_t { return ends[corner]; };
+  // An edge runs from the position of its corner (as the first vertex at it) to that of the next corner
+  // of its face. Read from the index buffer each time: a copy would cost more than the small table of
+  // positions it looks up.
+  const IndexBuffer& indices = *indices_;
+  const std::vector<std::uint32_t>& reps = position_reps_;
+  const auto from = [&](std::uint32_t corner) -> std::uint32_t { return reps[indices.At(corner)]; };
+  const auto to = [&](std::uint32_t corner) -> std::uint32_t {
+    return reps[indices.At(corner % 3 == 2 ? corner - 2 : corner + 1)];
+  };
   // The corners of every edge between two positions, grouped by the positions of their ends, in corner
-  // order within each group; a degenerate edge joins nothing.
-  std::vector<std::uint32_t> edges, scratch;
-  edges.reserve(corners);
-  for (std::uint32_t c = 0; c < corners; ++c)
-    if (from(c) != to(c)) edges.push_back(c);
-  StableSortByKey(edges, scratch, to, num_vertices_);
-  const std::vector<std::uint32_t> first = StableSortByKey(edges, scratch, from, num_vertices_);
-  scratch = {};
+  // order within each group; a degenerate edge joins nothing. The answer's array is the sort's scratch
+  // until then.
+  std::vector<std::uint32_t> edges(corners), adjacency;
+  std::size_t edge_count = 0;
+  for (std::uint32_t c = 0; c < corners; ++c) {
+    edges[edge_count] = c;
+    edge_count += from(c) != to(c) ? 1 : 0;
+  }
+  edges.resize(edge_count);
+  StableSortByKey(edges, adjacency, to, num_vertices_);
+  const std::vector<std::uint32_t> first = StableSortByKey(edges, adjacency, from, num_vertices_);
 
   // A neighbour runs the same edge the other way: each edge's group is paired with the group of its
   // reverse, the two walked together in corner order, each unpaired corner taking the first unpaired
   // corner of another face from the other group.
-  std::vector<std::uint32_t> adjacency(corners, kNone);
+  adjacency.assign(corners, kNone);
   const auto join = [&](std::uint32_t c, const std::uint32_t* others, std::size_t count, std::size_t& cursor) {
     while (cursor < count && adjacency[others[cursor]] != kNone) ++cursor;  // paired for good: never looked at again
     for (std::size_t k = cursor; k < count; ++k) {
@@ -213,8 +226,8 @@ std::vector<std::uint32_t> Mesh::TakeAdjacency() {
 const std::vector<std::uint32_t>& Mesh::NormalGroups(const std::vector<std::uint32_t>& adjacency) {
   if (!groups_.empty() && adjacency == groups_adjacency_) return groups_;
   const std::size_t corners = std::size_t{num_faces_} * 3;
-  std::vector<std::uint16_t> idx(corners);
-  std::memcpy(idx.data(), indices_->Data(), corners * sizeof(std::uint16_t));
+  const IndexBuffer& indices = *indices_;
+  const auto idx = [&indices](std::size_t corner) -> std::uint32_t { return indices.At(corner); };
   groups_.resize(num_vertices_);
   std::iota(groups_.begin(), groups_.end(), 0u);
   // Vertices at one position on both sides of a shared edge are joined.
@@ -222,10 +235,10 @@ const std::vector<std::uint32_t>& Mesh::NormalGroups(const std::vector<std::uint
     for (std::uint32_t c = 0; c < corners; ++c) {
       const std::uint32_t neighbour = adjacency[c];
       if (neighbour >= num_faces_) continue;
-      const std::uint32_t ends[2] = {idx[c], idx[c - c % 3 + (c % 3 + 1) % 3]};
+      const std::uint32_t ends[2] = {idx(c), idx(c - c % 3 + (c % 3 + 1) % 3)};
       for (std::uint32_t mine : ends)
-        for (int k = 0; k < 3; ++k) {
-          const std::uint32_t theirs = idx[3 * neighbour + k];
+        for (std::size_t k = 0; k < 3; ++k) {
+          const std::uint32_t theirs = idx(3 * std::size_t{neighbour} + k);
           if (position_reps_[mine] == position_reps_[theirs]) groups_[Find(groups_, mine)] = Find(groups_, theirs);
         }
     }
