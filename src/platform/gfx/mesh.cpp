@@ -147,13 +147,16 @@ std::unique_ptr<Mesh> Mesh::Create(Device& device, MeshData data, std::string* e
     mesh->position_reps_[v] = first_at.emplace(KeyOf(data.Vertices[v].Position), v).first->second;
 
   if (!data.HasNormals) {
-    mesh->adjacency_ = mesh->GenerateAdjacency();
+    // The faces are in the index buffer now: their list's memory serves the adjacency's edges.
+    mesh->adjacency_ = mesh->GenerateAdjacency(std::move(data.Indices));
     mesh->ComputeNormals(mesh->adjacency_);
   }
   return mesh;
 }
 
-std::vector<std::uint32_t> Mesh::GenerateAdjacency() const {
+std::vector<std::uint32_t> Mesh::GenerateAdjacency() const { return GenerateAdjacency({}); }
+
+std::vector<std::uint32_t> Mesh::GenerateAdjacency(std::vector<std::uint32_t> edges) const {
   const std::size_t corners = std::size_t{num_faces_} * 3;
   // An edge runs from the position of its corner (as the first vertex at it) to that of the next corner
   // of its face. Read from the index buffer each time: a copy would cost more than the small table of
@@ -167,7 +170,8 @@ std::vector<std::uint32_t> Mesh::GenerateAdjacency() const {
   // The corners of every edge between two positions, grouped by the positions of their ends, in corner
   // order within each group; a degenerate edge joins nothing. The answer's array is the sort's scratch
   // until then.
-  std::vector<std::uint32_t> edges(corners), adjacency;
+  edges.resize(corners);
+  std::vector<std::uint32_t> adjacency;
   std::size_t edge_count = 0;
   for (std::uint32_t c = 0; c < corners; ++c) {
     edges[edge_count] = c;
@@ -191,27 +195,29 @@ std::vector<std::uint32_t> Mesh::GenerateAdjacency() const {
       return;
     }
   };
-  for (std::size_t begin = 0, end = 0; begin < edges.size(); begin = end) {
-    const std::uint32_t a = from(edges[begin]), b = to(edges[begin]);
-    end = begin + 1;
-    while (end < edges.size() && from(edges[end]) == a && to(edges[end]) == b) ++end;
-    if (a > b) continue;  // met as the reverse of its partner
-    const auto reverse_begin = std::lower_bound(edges.begin() + first[b], edges.begin() + first[b + 1], a,
-                                                [&](std::uint32_t c, std::uint32_t end_at) { return to(c) < end_at; });
-    auto reverse_end = reverse_begin;
-    while (reverse_end != edges.begin() + first[b + 1] && to(*reverse_end) == a) ++reverse_end;
-    const std::uint32_t* forward = edges.data() + begin;
-    const std::uint32_t* backward = edges.data() + (reverse_begin - edges.begin());
-    const std::size_t forward_count = end - begin;
-    const auto backward_count = static_cast<std::size_t>(reverse_end - reverse_begin);
-    std::size_t i = 0, j = 0, forward_cursor = 0, backward_cursor = 0;
-    while (i < forward_count || j < backward_count) {
-      if (j == backward_count || (i < forward_count && forward[i] < backward[j])) {
-        const std::uint32_t c = forward[i++];
-        if (adjacency[c] == kNone) join(c, backward, backward_count, backward_cursor);
-      } else {
-        const std::uint32_t c = backward[j++];
-        if (adjacency[c] == kNone) join(c, forward, forward_count, forward_cursor);
+  for (std::uint32_t a = 0; a < num_vertices_; ++a) {
+    for (std::size_t begin = first[a], end = 0; begin < first[a + 1]; begin = end) {
+      const std::uint32_t b = to(edges[begin]);
+      end = begin + 1;
+      while (end < first[a + 1] && to(edges[end]) == b) ++end;
+      if (a > b) continue;  // met as the reverse of its partner
+      const auto reverse_begin = std::lower_bound(edges.begin() + first[b], edges.begin() + first[b + 1], a,
+                                                  [&](std::uint32_t c, std::uint32_t end_at) { return to(c) < end_at; });
+      auto reverse_end = reverse_begin;
+      while (reverse_end != edges.begin() + first[b + 1] && to(*reverse_end) == a) ++reverse_end;
+      const std::uint32_t* forward = edges.data() + begin;
+      const std::uint32_t* backward = edges.data() + (reverse_begin - edges.begin());
+      const std::size_t forward_count = end - begin;
+      const auto backward_count = static_cast<std::size_t>(reverse_end - reverse_begin);
+      std::size_t i = 0, j = 0, forward_cursor = 0, backward_cursor = 0;
+      while (i < forward_count || j < backward_count) {
+        if (j == backward_count || (i < forward_count && forward[i] < backward[j])) {
+          const std::uint32_t c = forward[i++];
+          if (adjacency[c] == kNone) join(c, backward, backward_count, backward_cursor);
+        } else {
+          const std::uint32_t c = backward[j++];
+          if (adjacency[c] == kNone) join(c, forward, forward_count, forward_cursor);
+        }
       }
     }
   }
