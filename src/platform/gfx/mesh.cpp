@@ -122,22 +122,31 @@ std::unique_ptr<Mesh> Mesh::Create(Device& device, MeshData data, std::string* e
   const bool in_order = std::is_sorted(data.FaceMaterials.begin(), data.FaceMaterials.end());
   const std::vector<std::uint32_t> order = in_order ? std::vector<std::uint32_t>{} : FaceOrderByMaterial(data.FaceMaterials);
   std::byte* const sorted = mesh->indices_->Lock(0, 0);
+  // The subset being filled is kept in locals: written through the byte pointer, its fields would be
+  // reread at every face.
+  std::uint32_t material = 0, face_start = 0, low = 0, high = 0;
+  const auto close_subset = [&](std::uint32_t face_end) {
+    if (face_end > face_start) mesh->subsets_.push_back({material, face_start, face_end - face_start, low, high - low});
+  };
   for (std::uint32_t f = 0; f < faces; ++f) {
     const std::uint32_t source = in_order ? f : order[f];
-    std::uint16_t corner[3];
-    for (int k = 0; k < 3; ++k) corner[k] = static_cast<std::uint16_t>(data.Indices[3 * source + k]);
-    std::memcpy(sorted + 6 * std::size_t{f}, corner, sizeof corner);
-    const std::uint32_t material = data.FaceMaterials[source];
-    if (mesh->subsets_.empty() || mesh->subsets_.back().AttributeId != material)
-      mesh->subsets_.push_back({material, f, 0, 0xFFFFFFFFu, 0});
-    MeshSubset& subset = mesh->subsets_.back();
-    ++subset.FaceCount;
-    for (const std::uint32_t v : corner) {
-      const std::uint32_t end = subset.VertexCount == 0 ? v + 1 : std::max(subset.VertexStart + subset.VertexCount, v + 1);
-      subset.VertexStart = std::min(subset.VertexStart, v);
-      subset.VertexCount = end - subset.VertexStart;
+    if (f == 0 || data.FaceMaterials[source] != material) {
+      close_subset(f);
+      material = data.FaceMaterials[source];
+      face_start = f;
+      low = 0xFFFFFFFFu;
+      high = 0;
     }
+    std::uint16_t corner[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::uint32_t v = data.Indices[3 * std::size_t{source} + k];
+      corner[k] = static_cast<std::uint16_t>(v);
+      low = std::min(low, v);
+      high = std::max(high, v + 1);
+    }
+    std::memcpy(sorted + 6 * std::size_t{f}, corner, sizeof corner);
   }
+  close_subset(faces);
   mesh->indices_->Unlock();
 
   mesh->position_reps_.resize(vertex_count);
