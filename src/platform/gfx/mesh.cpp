@@ -44,30 +44,50 @@ PositionKey KeyOf(const Vec3& p) {
 // Keys below this are sorted by counting; its table costs little next to the items it sorts.
 constexpr std::uint32_t kMaxCountedKey = 65536;
 
+// Counts keys below a limit, for a sort by counting. Items are counted in four tallies taken in turn: a
+// long run of one key (a mesh of one face repeated) would otherwise wait on a single counter at every step.
+class KeyTally {
+ public:
+  explicit KeyTally(std::uint32_t limit) : limit_(limit), tallies_(kTallies * limit, 0) {}
+  // Counts the key of the item-th item.
+  void Add(std::uint32_t key, std::size_t item) { ++tallies_[(item % kTallies) * limit_ + key]; }
+  // Where each key's items begin once sorted, and one past the last.
+  std::vector<std::uint32_t> Starts() const {
+    std::vector<std::uint32_t> first(std::size_t{limit_} + 1, 0);
+    for (std::size_t k = 0; k < limit_; ++k) {
+      std::uint32_t in_key = 0;
+      for (std::size_t t = 0; t < kTallies; ++t) in_key += tallies_[t * limit_ + k];
+      first[k + 1] = first[k] + in_key;
+    }
+    return first;
+  }
+
+ private:
+  static constexpr std::size_t kTallies = 4;
+  std::size_t limit_;
+  std::vector<std::uint32_t> tallies_;
+};
+
+// Moves items into the order of their keys, keeping their order among equal keys; first is where each
+// key's items begin (KeyTally::Starts).
+template <class Key>
+void PlaceByKey(std::vector<std::uint32_t>& items, std::vector<std::uint32_t>& scratch, Key key,
+                const std::vector<std::uint32_t>& first) {
+  std::vector<std::uint32_t> at(first.begin(), first.end() - 1);
+  scratch.resize(items.size());
+  for (const std::uint32_t item : items) scratch[at[key(item)]++] = item;
+  items.swap(scratch);
+}
+
 // Sorts items by key (below limit) in linear time, keeping their order among equal keys; gives where
 // each key's items begin, and one past the last.
 template <class Key>
 std::vector<std::uint32_t> StableSortByKey(std::vector<std::uint32_t>& items, std::vector<std::uint32_t>& scratch,
                                            Key key, std::uint32_t limit) {
-  // Counted in four tallies taken in turn: a long run of one key (a mesh of one face repeated) would
-  // otherwise wait on a single counter at every step.
-  constexpr std::size_t kTallies = 4;
-  std::vector<std::uint32_t> tallies(kTallies * limit, 0);
-  const std::size_t count = items.size();
-  std::size_t i = 0;
-  for (; i + kTallies <= count; i += kTallies)
-    for (std::size_t t = 0; t < kTallies; ++t) ++tallies[t * limit + key(items[i + t])];
-  for (; i < count; ++i) ++tallies[key(items[i])];
-  std::vector<std::uint32_t> first(std::size_t{limit} + 1, 0);
-  for (std::size_t k = 0; k < limit; ++k) {
-    std::uint32_t in_key = 0;
-    for (std::size_t t = 0; t < kTallies; ++t) in_key += tallies[t * limit + k];
-    first[k + 1] = first[k] + in_key;
-  }
-  std::vector<std::uint32_t> at(first.begin(), first.end() - 1);
-  scratch.resize(items.size());
-  for (const std::uint32_t item : items) scratch[at[key(item)]++] = item;
-  items.swap(scratch);
+  KeyTally tally(limit);
+  for (std::size_t i = 0; i < items.size(); ++i) tally.Add(key(items[i]), i);
+  std::vector<std::uint32_t> first = tally.Starts();
+  PlaceByKey(items, scratch, key, first);
   return first;
 }
 
@@ -179,16 +199,23 @@ std::vector<std::uint32_t> Mesh::GenerateAdjacency(std::vector<std::uint32_t> ed
   // The corners of every edge between two positions, grouped by the positions of their ends, in corner
   // order within each group; a degenerate edge joins nothing. The answer's array is the sort's scratch
   // until then.
+  // Both keys are counted as the edges are listed (the counts do not depend on the order), then the
+  // edges are placed by the end, then by the start.
   edges.resize(corners);
   std::vector<std::uint32_t> adjacency;
+  KeyTally by_end(num_vertices_), by_start(num_vertices_);
   std::size_t edge_count = 0;
   for (std::uint32_t c = 0; c < corners; ++c) {
-    edges[edge_count] = c;
-    edge_count += from(c) != to(c) ? 1 : 0;
+    const std::uint32_t a = from(c), b = to(c);
+    if (a == b) continue;
+    by_end.Add(b, edge_count);
+    by_start.Add(a, edge_count);
+    edges[edge_count++] = c;
   }
   edges.resize(edge_count);
-  StableSortByKey(edges, adjacency, to, num_vertices_);
-  const std::vector<std::uint32_t> first = StableSortByKey(edges, adjacency, from, num_vertices_);
+  PlaceByKey(edges, adjacency, to, by_end.Starts());
+  const std::vector<std::uint32_t> first = by_start.Starts();
+  PlaceByKey(edges, adjacency, from, first);
 
   // A neighbour runs the same edge the other way: each edge's group is paired with the group of its
   // reverse, the two walked together in corner order, each unpaired corner taking the first unpaired
