@@ -233,18 +233,21 @@ std::vector<std::uint32_t> Mesh::GenerateAdjacency(std::vector<std::uint32_t> ed
   };
   for (std::uint32_t a = 0; a < num_vertices_; ++a) {
     for (std::size_t begin = first[a], end = 0; begin < first[a + 1]; begin = end) {
+      // Each bucket is in the order of the ends: a run of one end is found by halving.
+      const auto ends_before = [&](std::uint32_t c, std::uint32_t end_at) { return to(c) < end_at; };
+      const auto ends_after = [&](std::uint32_t end_at, std::uint32_t c) { return end_at < to(c); };
       const std::uint32_t b = to(edges[begin]);
-      end = begin + 1;
-      while (end < first[a + 1] && to(edges[end]) == b) ++end;
+      end = static_cast<std::size_t>(
+          std::upper_bound(edges.begin() + static_cast<std::ptrdiff_t>(begin), edges.begin() + first[a + 1], b, ends_after) -
+          edges.begin());
       if (a > b) continue;  // met as the reverse of its partner
-      const auto reverse_begin = std::lower_bound(edges.begin() + first[b], edges.begin() + first[b + 1], a,
-                                                  [&](std::uint32_t c, std::uint32_t end_at) { return to(c) < end_at; });
-      auto reverse_end = reverse_begin;
-      while (reverse_end != edges.begin() + first[b + 1] && to(*reverse_end) == a) ++reverse_end;
+      const auto reverse_begin = std::lower_bound(edges.begin() + first[b], edges.begin() + first[b + 1], a, ends_before);
+      const auto reverse_end = std::upper_bound(reverse_begin, edges.begin() + first[b + 1], a, ends_after);
       const std::uint32_t* forward = edges.data() + begin;
       const std::uint32_t* backward = edges.data() + (reverse_begin - edges.begin());
       const std::size_t forward_count = end - begin;
       const auto backward_count = static_cast<std::size_t>(reverse_end - reverse_begin);
+      if (backward_count == 0) continue;  // nothing runs the other way: no corner of the run is joined
       std::size_t i = 0, j = 0, forward_cursor = 0, backward_cursor = 0;
       while (i < forward_count || j < backward_count) {
         if (j == backward_count || (i < forward_count && forward[i] < backward[j])) {
