@@ -152,7 +152,9 @@ class TextLexer {
 
   // The integer, or a value outside the 32-bit range the callers accept when the word overflows.
   std::int64_t ReadInteger() {
-    SkipSpace(true);
+    // Most often one or two separators stand before the number: skipped here before the general rules.
+    while (p_ < end_ && (*p_ == ',' || *p_ == ';' || *p_ == ' ')) ++p_;
+    if (p_ < end_ && (*p_ < '0' || *p_ > '9')) SkipSpace(true);
     // Faces are millions of plain digits ended by a delimiter: those are read in one pass over their
     // bytes; anything else (a sign, a comment, a malformed word) takes the word-by-word path below.
     const char* digits = p_;
