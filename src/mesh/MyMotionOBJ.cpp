@@ -13,8 +13,21 @@ namespace {
 
 constexpr std::size_t kIndexBytes = 2, kPositionBytes = 12;
 
+// Key shapes of large models hold millions of corners: the maximum is taken over lanes that the
+// compiler keeps in vector registers (std::max_element, which tracks a position, is several times slower).
 std::uint32_t IndexLimitOf(const std::vector<std::uint16_t>& indices) {
-  return indices.empty() ? 0 : *std::max_element(indices.begin(), indices.end()) + 1u;
+  if (indices.empty()) return 0;
+  constexpr std::size_t kLanes = 16;
+  std::uint16_t lanes[kLanes] = {};
+  const std::uint16_t* p = indices.data();
+  const std::size_t n = indices.size();
+  std::size_t i = 0;
+  for (; i + kLanes <= n; i += kLanes)
+    for (std::size_t k = 0; k < kLanes; ++k) lanes[k] = lanes[k] > p[i + k] ? lanes[k] : p[i + k];
+  std::uint16_t top = 0;
+  for (; i < n; ++i) top = top > p[i] ? top : p[i];
+  for (const std::uint16_t lane : lanes) top = top > lane ? top : lane;
+  return top + 1u;
 }
 
 // The reason a pair that the fit rule refused gives: corners against the model's, or the highest vertex

@@ -263,6 +263,23 @@ TEST_F(MeshObject, KeyShapeLengthsAreRoundedDownAndJudgedByTheFitRule) {
   EXPECT_FALSE(none.Loaded);
 }
 
+// The largest vertex number sets the limit wherever it stands, past a whole number of vector lanes
+// or not, and above 32767 (the numbers are unsigned).
+TEST(KeyShapeIndexLimit, IsTheLargestVertexNumberPlusOneWhereverItStands) {
+  for (const std::size_t count : {1u, 15u, 16u, 17u, 40u}) {
+    for (std::size_t at = 0; at < count; ++at) {
+      std::vector<std::uint16_t> indices(count, 7);
+      indices[at] = 0xFFFF;
+      MyMotionOBJ key;
+      key.Fill(std::move(indices), {});
+      EXPECT_EQ(key.IndexLimit, 0x10000u) << count << " corners, the largest at " << at;
+    }
+  }
+  MyMotionOBJ empty;
+  empty.Fill({}, {});
+  EXPECT_EQ(empty.IndexLimit, 0u);
+}
+
 TEST_F(MeshObject, WritingKeyShapesIntoAFolderThatCannotTakeThemSaysSo) {
   root.Write("dir10/0.x", xfile::WriteTextXFile(test::FanMesh(5, 3)));
   root.Write("dir10/0.idt/blocker", "");  // a folder where the file should go

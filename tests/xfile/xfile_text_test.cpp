@@ -327,6 +327,28 @@ Mesh C {
   }
 }
 
+// The first mesh with faces has only triangles and starts after a mesh of vertices alone (its indices
+// are offset); the next fans a pentagon and skips a face of two corners, one material per triangle.
+TEST(XFileMaterials, TrianglesAfterAnEmptyMeshAndFannedPolygonsKeepTheirOffsetsAndMaterials) {
+  const XMesh mesh = ParseOk(Text(R"(
+Mesh Points { 2; 5;5;5;, 6;6;6;; 0;; }
+Mesh Tri {
+ 3; 0;0;0;, 1;0;0;, 0;1;0;;
+ 2; 3;0,1,2;, 3;2,1,0;; # the faces end here
+ MeshMaterialList { 2; 2; 1, 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } Material { 0;0;0;1;; 0; 0;0;0;; 0;0;0;; } }
+}
+Mesh Poly {
+ 5; 0;0;1;, 1;0;1;, 2;1;1;, 1;2;1;, 0;1;1;;
+ 3; 5;0,1,2,3,4;, 2;0,1;, 3;4 , 3 ,2;;
+ MeshMaterialList { 2; 3; 1, 0, 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; } Material { 0;1;0;1;; 0; 0;0;0;; 0;0;0;; } }
+}
+)"));
+  ASSERT_EQ(mesh.Vertices.size(), 10u);
+  EXPECT_EQ(mesh.Indices, (std::vector<std::uint32_t>{2, 3, 4, 4, 3, 2, 5, 6, 7, 5, 7, 8, 5, 8, 9, 9, 8, 7}));
+  EXPECT_EQ(mesh.FaceMaterials, (std::vector<std::uint32_t>{1, 0, 3, 3, 3, 2}));
+  EXPECT_EQ(mesh.Materials.size(), 4u);
+}
+
 TEST(XFileMaterials, FileWithoutMaterialsGivesAnEmptyList) {
   const XMesh mesh =
       ParseOk(Text("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n"

@@ -152,15 +152,26 @@ class TextLexer {
 
   // The integer, or a value outside the 32-bit range the callers accept when the word overflows.
   std::int64_t ReadInteger() {
+    // Most often one or two separators stand before the number: skipped here before the general rules.
+    while (p_ < end_ && (*p_ == ',' || *p_ == ';' || *p_ == ' ')) ++p_;
+    if (p_ < end_ && (*p_ < '0' || *p_ > '9')) SkipSpace(true);
+    // Faces are millions of plain digits ended by a delimiter: those are read in one pass over their
+    // bytes; anything else (a sign, a comment, a malformed word) takes the word-by-word path below.
+    const char* digits = p_;
+    std::int64_t value = 0;
+    for (; digits < end_ && *digits >= '0' && *digits <= '9'; ++digits)
+      if (value < kSaturated) value = value * 10 + (*digits - '0');
+    if (digits != p_ && (digits == end_ || EndsWord(*digits))) {
+      p_ = digits;
+      return value;
+    }
     const std::string_view word = NumberWord("an integer");
     const char* first = word.data();
     const char* last = first + word.size();
     const bool negative = *first == '-';
     if (*first == '+' || negative) ++first;
-    // Faces are mostly integers: plain digits are read here, faster than the library's general path.
-    std::int64_t value = 0;
+    value = 0;
     const char* p = first;
-    constexpr std::int64_t kSaturated = std::int64_t{1} << 40;  // far past any count the callers accept
     for (; p < last && *p >= '0' && *p <= '9'; ++p)
       if (value < kSaturated) value = value * 10 + (*p - '0');
     if (p == first || p != last) {
@@ -310,6 +321,8 @@ class TextLexer {
                              std::string(first, std::min<std::size_t>(40, static_cast<std::size_t>(last - first))) +
                              "'");
   }
+
+  static constexpr std::int64_t kSaturated = std::int64_t{1} << 40;  // far past any count the callers accept
 
   const char* begin_;
   const char* p_;

@@ -17,6 +17,9 @@ std::uint32_t Load16(std::string_view data, std::size_t at) {
          (static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 1])) << 8);
 }
 
+// Deflate's best: a 258-byte match in every 2 bits, about 1032 bytes out for each byte in.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
 std::string At(std::size_t offset) { return "byte " + std::to_string(16 + offset); }
 
 // Ends the inflate stream however the function is left.
@@ -49,6 +52,9 @@ std::string InflateMsZip(std::string_view data) {
   Inflater inflater;
   z_stream& zs = inflater.Stream();
   std::string out;
+  // Room for the declared size at once (no copies as it grows), but never more than the data can
+  // inflate to, so that a false size on a small file reserves little.
+  out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(total, kMaxDeflateRatio * std::uint64_t{data.size()})));
   std::size_t pos = 4;
   while (pos < data.size()) {
     if (data.size() - pos < 6) Fail(XError::Truncated, At(pos), "the data ends inside a block header");

@@ -31,6 +31,7 @@ struct MeshData {
   std::vector<std::uint32_t> FaceSizes;  // corners per face
   std::vector<std::uint32_t> Corners;    // position indices, face after face
   std::uint64_t TriangleCount = 0;
+  bool AllTriangles = true;  // every face has three corners: the corners are the triangles' indices
   bool HasNormals = false;
   std::vector<float> Normals;                // 3 per normal
   std::vector<std::uint32_t> NormalCorners;  // normal indices, parallel to Corners
@@ -56,6 +57,7 @@ struct MeshData {
     FaceSizes.clear();
     Corners.clear();
     TriangleCount = 0;
+    AllTriangles = true;
     HasNormals = false;
     Normals.clear();
     NormalCorners.clear();
@@ -322,6 +324,7 @@ class Parser {
       indexCount += 3 * std::uint64_t{triangles};
       if (indexCount > kMaxIndices) Error(XError::TooLarge, "more than " + std::to_string(kMaxIndices) + " indices");
       m.TriangleCount += triangles;
+      m.AllTriangles = m.AllTriangles && corners == 3;
       m.FaceSizes[f] = corners;
       for (std::uint32_t k = 0; k < corners; ++k) m.Corners.push_back(ReadIndex(vertexCount, "vertex index"));
     }
@@ -592,21 +595,35 @@ class Parser {
     const std::size_t firstIndex = out_.Indices.size();
     // The triangle count is bounded by kMaxIndices, so it fits a size on 32-bit platforms too.
     Charge(m.TriangleCount * kTriangleCost);
-    Grow(out_.Indices, static_cast<std::size_t>(m.TriangleCount * 3));
-    Grow(out_.FaceMaterials, static_cast<std::size_t>(m.TriangleCount));
     const auto offset = static_cast<std::uint32_t>(m.Base);
-    const std::uint32_t* corner = m.Corners.data();
-    for (std::size_t f = 0; f < face_count; ++f) {
-      const std::uint32_t size = m.FaceSizes[f];
-      const auto material = static_cast<std::uint32_t>(materialBase + (ownMaterials ? m.FaceMaterials[f] : 0));
-      const std::uint32_t i0 = offset + corner[0];
-      for (std::uint32_t k = 1; k + 1 < size; ++k) {
-        out_.Indices.push_back(i0);
-        out_.Indices.push_back(offset + corner[k]);
-        out_.Indices.push_back(offset + corner[k + 1]);
-        out_.FaceMaterials.push_back(material);
+    if (m.AllTriangles && out_.Indices.empty()) {
+      // The first mesh with faces, all triangles: its corners are the indices, taken over as they are
+      // (the largest meshes are of this kind, and a copy would hold their indices twice).
+      if (offset != 0)
+        for (std::uint32_t& corner : m.Corners) corner += offset;
+      out_.Indices.swap(m.Corners);
+    } else {
+      Grow(out_.Indices, static_cast<std::size_t>(m.TriangleCount * 3));
+      const std::uint32_t* corner = m.Corners.data();
+      for (std::size_t f = 0; f < face_count; ++f) {
+        const std::uint32_t size = m.FaceSizes[f];
+        for (std::uint32_t k = 1; k + 1 < size; ++k) {
+          out_.Indices.push_back(offset + corner[0]);
+          out_.Indices.push_back(offset + corner[k]);
+          out_.Indices.push_back(offset + corner[k + 1]);
+        }
+        corner += size;
       }
-      corner += size;
+    }
+    Grow(out_.FaceMaterials, static_cast<std::size_t>(m.TriangleCount));
+    if (ownMaterials) {
+      for (std::size_t f = 0; f < face_count; ++f) {
+        const auto material = static_cast<std::uint32_t>(materialBase + m.FaceMaterials[f]);
+        for (std::uint32_t k = 2; k < m.FaceSizes[f]; ++k) out_.FaceMaterials.push_back(material);  // one per triangle
+      }
+    } else {
+      out_.FaceMaterials.resize(out_.FaceMaterials.size() + static_cast<std::size_t>(m.TriangleCount),
+                                static_cast<std::uint32_t>(materialBase));
     }
 
     if (positionCount > 0) {

@@ -44,18 +44,50 @@ PositionKey KeyOf(const Vec3& p) {
 // Keys below this are sorted by counting; its table costs little next to the items it sorts.
 constexpr std::uint32_t kMaxCountedKey = 65536;
 
+// Counts keys below a limit, for a sort by counting. Items are counted in four tallies taken in turn: a
+// long run of one key (a mesh of one face repeated) would otherwise wait on a single counter at every step.
+class KeyTally {
+ public:
+  explicit KeyTally(std::uint32_t limit) : limit_(limit), tallies_(kTallies * limit, 0) {}
+  // Counts the key of the item-th item.
+  void Add(std::uint32_t key, std::size_t item) { ++tallies_[(item % kTallies) * limit_ + key]; }
+  // Where each key's items begin once sorted, and one past the last.
+  std::vector<std::uint32_t> Starts() const {
+    std::vector<std::uint32_t> first(std::size_t{limit_} + 1, 0);
+    for (std::size_t k = 0; k < limit_; ++k) {
+      std::uint32_t in_key = 0;
+      for (std::size_t t = 0; t < kTallies; ++t) in_key += tallies_[t * limit_ + k];
+      first[k + 1] = first[k] + in_key;
+    }
+    return first;
+  }
+
+ private:
+  static constexpr std::size_t kTallies = 4;
+  std::size_t limit_;
+  std::vector<std::uint32_t> tallies_;
+};
+
+// Moves items into the order of their keys, keeping their order among equal keys; first is where each
+// key's items begin (KeyTally::Starts).
+template <class Key>
+void PlaceByKey(std::vector<std::uint32_t>& items, std::vector<std::uint32_t>& scratch, Key key,
+                const std::vector<std::uint32_t>& first) {
+  std::vector<std::uint32_t> at(first.begin(), first.end() - 1);
+  scratch.resize(items.size());
+  for (const std::uint32_t item : items) scratch[at[key(item)]++] = item;
+  items.swap(scratch);
+}
+
 // Sorts items by key (below limit) in linear time, keeping their order among equal keys; gives where
 // each key's items begin, and one past the last.
 template <class Key>
 std::vector<std::uint32_t> StableSortByKey(std::vector<std::uint32_t>& items, std::vector<std::uint32_t>& scratch,
                                            Key key, std::uint32_t limit) {
-  std::vector<std::uint32_t> first(std::size_t{limit} + 1, 0);
-  for (const std::uint32_t item : items) ++first[key(item) + 1];
-  for (std::size_t k = 0; k < limit; ++k) first[k + 1] += first[k];
-  std::vector<std::uint32_t> at(first.begin(), first.end() - 1);
-  scratch.resize(items.size());
-  for (const std::uint32_t item : items) scratch[at[key(item)]++] = item;
-  items.swap(scratch);
+  KeyTally tally(limit);
+  for (std::size_t i = 0; i < items.size(); ++i) tally.Add(key(items[i]), i);
+  std::vector<std::uint32_t> first = tally.Starts();
+  PlaceByKey(items, scratch, key, first);
   return first;
 }
 
@@ -96,27 +128,46 @@ std::unique_ptr<Mesh> Mesh::Create(Device& device, MeshData data, std::string* e
     if (i >= vertex_count) return fail("an index past the vertices");
 
   const std::uint32_t faces = static_cast<std::uint32_t>(index_count / 3);
-  const std::vector<std::uint32_t> order = FaceOrderByMaterial(data.FaceMaterials);
-
   auto mesh = std::unique_ptr<Mesh>(new Mesh());
   mesh->num_vertices_ = static_cast<std::uint32_t>(vertex_count);
   mesh->num_faces_ = faces;
-  std::vector<std::uint16_t> sorted(index_count);
+  mesh->vertices_ = device.CreateVertexBuffer(vertex_count * sizeof(MeshVertex), kFvfMesh);
+  mesh->indices_ = device.CreateIndexBuffer(index_count * sizeof(std::uint16_t));
+  if (!mesh->vertices_ || !mesh->indices_) return fail("the device could not make the buffers");
+  std::memcpy(mesh->vertices_->Lock(0, 0), data.Vertices.data(), vertex_count * sizeof(MeshVertex));
+  mesh->vertices_->Unlock();
+
+  // The faces go straight into the index buffer in material order; faces already in that order (most
+  // files) need no list of the order.
+  const bool in_order = std::is_sorted(data.FaceMaterials.begin(), data.FaceMaterials.end());
+  const std::vector<std::uint32_t> order = in_order ? std::vector<std::uint32_t>{} : FaceOrderByMaterial(data.FaceMaterials);
+  std::byte* const sorted = mesh->indices_->Lock(0, 0);
+  // The subset being filled is kept in locals: written through the byte pointer, its fields would be
+  // reread at every face.
+  std::uint32_t material = 0, face_start = 0, low = 0, high = 0;
+  const auto close_subset = [&](std::uint32_t face_end) {
+    if (face_end > face_start) mesh->subsets_.push_back({material, face_start, face_end - face_start, low, high - low});
+  };
   for (std::uint32_t f = 0; f < faces; ++f) {
-    const std::uint32_t source = order[f];
-    for (int k = 0; k < 3; ++k) sorted[3 * f + k] = static_cast<std::uint16_t>(data.Indices[3 * source + k]);
-    const std::uint32_t material = data.FaceMaterials[source];
-    if (mesh->subsets_.empty() || mesh->subsets_.back().AttributeId != material)
-      mesh->subsets_.push_back({material, f, 0, 0xFFFFFFFFu, 0});
-    MeshSubset& subset = mesh->subsets_.back();
-    ++subset.FaceCount;
-    for (int k = 0; k < 3; ++k) {
-      const std::uint32_t v = sorted[3 * f + k];
-      const std::uint32_t end = subset.VertexCount == 0 ? v + 1 : std::max(subset.VertexStart + subset.VertexCount, v + 1);
-      subset.VertexStart = std::min(subset.VertexStart, v);
-      subset.VertexCount = end - subset.VertexStart;
+    const std::uint32_t source = in_order ? f : order[f];
+    if (f == 0 || data.FaceMaterials[source] != material) {
+      close_subset(f);
+      material = data.FaceMaterials[source];
+      face_start = f;
+      low = 0xFFFFFFFFu;
+      high = 0;
     }
+    std::uint16_t corner[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::uint32_t v = data.Indices[3 * std::size_t{source} + k];
+      corner[k] = static_cast<std::uint16_t>(v);
+      low = std::min(low, v);
+      high = std::max(high, v + 1);
+    }
+    std::memcpy(sorted + 6 * std::size_t{f}, corner, sizeof corner);
   }
+  close_subset(faces);
+  mesh->indices_->Unlock();
 
   mesh->position_reps_.resize(vertex_count);
   std::unordered_map<PositionKey, std::uint32_t, PositionHash> first_at;
@@ -124,50 +175,52 @@ std::unique_ptr<Mesh> Mesh::Create(Device& device, MeshData data, std::string* e
   for (std::uint32_t v = 0; v < vertex_count; ++v)
     mesh->position_reps_[v] = first_at.emplace(KeyOf(data.Vertices[v].Position), v).first->second;
 
-  mesh->vertices_ = device.CreateVertexBuffer(vertex_count * sizeof(MeshVertex), kFvfMesh);
-  mesh->indices_ = device.CreateIndexBuffer(index_count * sizeof(std::uint16_t));
-  if (!mesh->vertices_ || !mesh->indices_) return fail("the device could not make the buffers");
-  std::memcpy(mesh->vertices_->Lock(0, 0), data.Vertices.data(), vertex_count * sizeof(MeshVertex));
-  mesh->vertices_->Unlock();
-  std::memcpy(mesh->indices_->Lock(0, 0), sorted.data(), index_count * sizeof(std::uint16_t));
-  mesh->indices_->Unlock();
   if (!data.HasNormals) {
-    mesh->adjacency_ = mesh->GenerateAdjacency();
+    // The faces are in the index buffer now: their list's memory serves the adjacency's edges.
+    mesh->adjacency_ = mesh->GenerateAdjacency(std::move(data.Indices));
     mesh->ComputeNormals(mesh->adjacency_);
   }
   return mesh;
 }
 
-std::vector<std::uint32_t> Mesh::GenerateAdjacency() const {
+std::vector<std::uint32_t> Mesh::GenerateAdjacency() const { return GenerateAdjacency({}); }
+
+std::vector<std::uint32_t> Mesh::GenerateAdjacency(std::vector<std::uint32_t> edges) const {
   const std::size_t corners = std::size_t{num_faces_} * 3;
-  // The positions each corner's edge runs from and to, as the first vertex at each (below 65536).
-  std::vector<std::uint16_t> starts(corners), ends(corners);
-  {
-    std::vector<std::uint16_t> idx(corners);
-    std::memcpy(idx.data(), indices_->Data(), corners * sizeof(std::uint16_t));
-    for (std::size_t c = 0; c < corners; ++c) starts[c] = static_cast<std::uint16_t>(position_reps_[idx[c]]);
-  }
-  for (std::size_t c = 0; c < corners; c += 3) {
-    ends[c] = starts[c + 1];
-    ends[c + 1] = starts[c + 2];
-    ends[c + 2] = starts[c];
-  }
-  const auto from = [&](std::uint32_t corner) -> std::uint32_t { return starts[corner]; };
-  const auto to = [&](std::uint32_t corner) -> std::uint32_t { return ends[corner]; };
+  // An edge runs from the position of its corner (as the first vertex at it) to that of the next corner
+  // of its face. Read from the index buffer each time: a copy would cost more than the small table of
+  // positions it looks up.
+  const IndexBuffer& indices = *indices_;
+  const std::vector<std::uint32_t>& reps = position_reps_;
+  const auto from = [&](std::uint32_t corner) -> std::uint32_t { return reps[indices.At(corner)]; };
+  const auto to = [&](std::uint32_t corner) -> std::uint32_t {
+    return reps[indices.At(corner % 3 == 2 ? corner - 2 : corner + 1)];
+  };
   // The corners of every edge between two positions, grouped by the positions of their ends, in corner
-  // order within each group; a degenerate edge joins nothing.
-  std::vector<std::uint32_t> edges, scratch;
-  edges.reserve(corners);
-  for (std::uint32_t c = 0; c < corners; ++c)
-    if (from(c) != to(c)) edges.push_back(c);
-  StableSortByKey(edges, scratch, to, num_vertices_);
-  const std::vector<std::uint32_t> first = StableSortByKey(edges, scratch, from, num_vertices_);
-  scratch = {};
+  // order within each group; a degenerate edge joins nothing. The answer's array is the sort's scratch
+  // until then.
+  // Both keys are counted as the edges are listed (the counts do not depend on the order), then the
+  // edges are placed by the end, then by the start.
+  edges.resize(corners);
+  std::vector<std::uint32_t> adjacency;
+  KeyTally by_end(num_vertices_), by_start(num_vertices_);
+  std::size_t edge_count = 0;
+  for (std::uint32_t c = 0; c < corners; ++c) {
+    const std::uint32_t a = from(c), b = to(c);
+    if (a == b) continue;
+    by_end.Add(b, edge_count);
+    by_start.Add(a, edge_count);
+    edges[edge_count++] = c;
+  }
+  edges.resize(edge_count);
+  PlaceByKey(edges, adjacency, to, by_end.Starts());
+  const std::vector<std::uint32_t> first = by_start.Starts();
+  PlaceByKey(edges, adjacency, from, first);
 
   // A neighbour runs the same edge the other way: each edge's group is paired with the group of its
   // reverse, the two walked together in corner order, each unpaired corner taking the first unpaired
   // corner of another face from the other group.
-  std::vector<std::uint32_t> adjacency(corners, kNone);
+  adjacency.assign(corners, kNone);
   const auto join = [&](std::uint32_t c, const std::uint32_t* others, std::size_t count, std::size_t& cursor) {
     while (cursor < count && adjacency[others[cursor]] != kNone) ++cursor;  // paired for good: never looked at again
     for (std::size_t k = cursor; k < count; ++k) {
@@ -178,27 +231,32 @@ std::vector<std::uint32_t> Mesh::GenerateAdjacency() const {
       return;
     }
   };
-  for (std::size_t begin = 0, end = 0; begin < edges.size(); begin = end) {
-    const std::uint32_t a = from(edges[begin]), b = to(edges[begin]);
-    end = begin + 1;
-    while (end < edges.size() && from(edges[end]) == a && to(edges[end]) == b) ++end;
-    if (a > b) continue;  // met as the reverse of its partner
-    const auto reverse_begin = std::lower_bound(edges.begin() + first[b], edges.begin() + first[b + 1], a,
-                                                [&](std::uint32_t c, std::uint32_t end_at) { return to(c) < end_at; });
-    auto reverse_end = reverse_begin;
-    while (reverse_end != edges.begin() + first[b + 1] && to(*reverse_end) == a) ++reverse_end;
-    const std::uint32_t* forward = edges.data() + begin;
-    const std::uint32_t* backward = edges.data() + (reverse_begin - edges.begin());
-    const std::size_t forward_count = end - begin;
-    const auto backward_count = static_cast<std::size_t>(reverse_end - reverse_begin);
-    std::size_t i = 0, j = 0, forward_cursor = 0, backward_cursor = 0;
-    while (i < forward_count || j < backward_count) {
-      if (j == backward_count || (i < forward_count && forward[i] < backward[j])) {
-        const std::uint32_t c = forward[i++];
-        if (adjacency[c] == kNone) join(c, backward, backward_count, backward_cursor);
-      } else {
-        const std::uint32_t c = backward[j++];
-        if (adjacency[c] == kNone) join(c, forward, forward_count, forward_cursor);
+  for (std::uint32_t a = 0; a < num_vertices_; ++a) {
+    for (std::size_t begin = first[a], end = 0; begin < first[a + 1]; begin = end) {
+      // Each bucket is in the order of the ends: a run of one end is found by halving.
+      const auto ends_before = [&](std::uint32_t c, std::uint32_t end_at) { return to(c) < end_at; };
+      const auto ends_after = [&](std::uint32_t end_at, std::uint32_t c) { return end_at < to(c); };
+      const std::uint32_t b = to(edges[begin]);
+      end = static_cast<std::size_t>(
+          std::upper_bound(edges.begin() + static_cast<std::ptrdiff_t>(begin), edges.begin() + first[a + 1], b, ends_after) -
+          edges.begin());
+      if (a > b) continue;  // met as the reverse of its partner
+      const auto reverse_begin = std::lower_bound(edges.begin() + first[b], edges.begin() + first[b + 1], a, ends_before);
+      const auto reverse_end = std::upper_bound(reverse_begin, edges.begin() + first[b + 1], a, ends_after);
+      const std::uint32_t* forward = edges.data() + begin;
+      const std::uint32_t* backward = edges.data() + (reverse_begin - edges.begin());
+      const std::size_t forward_count = end - begin;
+      const auto backward_count = static_cast<std::size_t>(reverse_end - reverse_begin);
+      if (backward_count == 0) continue;  // nothing runs the other way: no corner of the run is joined
+      std::size_t i = 0, j = 0, forward_cursor = 0, backward_cursor = 0;
+      while (i < forward_count || j < backward_count) {
+        if (j == backward_count || (i < forward_count && forward[i] < backward[j])) {
+          const std::uint32_t c = forward[i++];
+          if (adjacency[c] == kNone) join(c, backward, backward_count, backward_cursor);
+        } else {
+          const std::uint32_t c = backward[j++];
+          if (adjacency[c] == kNone) join(c, forward, forward_count, forward_cursor);
+        }
       }
     }
   }
@@ -213,8 +271,8 @@ std::vector<std::uint32_t> Mesh::TakeAdjacency() {
 const std::vector<std::uint32_t>& Mesh::NormalGroups(const std::vector<std::uint32_t>& adjacency) {
   if (!groups_.empty() && adjacency == groups_adjacency_) return groups_;
   const std::size_t corners = std::size_t{num_faces_} * 3;
-  std::vector<std::uint16_t> idx(corners);
-  std::memcpy(idx.data(), indices_->Data(), corners * sizeof(std::uint16_t));
+  const IndexBuffer& indices = *indices_;
+  const auto idx = [&indices](std::size_t corner) -> std::uint32_t { return indices.At(corner); };
   groups_.resize(num_vertices_);
   std::iota(groups_.begin(), groups_.end(), 0u);
   // Vertices at one position on both sides of a shared edge are joined.
@@ -222,10 +280,10 @@ const std::vector<std::uint32_t>& Mesh::NormalGroups(const std::vector<std::uint
     for (std::uint32_t c = 0; c < corners; ++c) {
       const std::uint32_t neighbour = adjacency[c];
       if (neighbour >= num_faces_) continue;
-      const std::uint32_t ends[2] = {idx[c], idx[c - c % 3 + (c % 3 + 1) % 3]};
+      const std::uint32_t ends[2] = {idx(c), idx(c - c % 3 + (c % 3 + 1) % 3)};
       for (std::uint32_t mine : ends)
-        for (int k = 0; k < 3; ++k) {
-          const std::uint32_t theirs = idx[3 * neighbour + k];
+        for (std::size_t k = 0; k < 3; ++k) {
+          const std::uint32_t theirs = idx(3 * std::size_t{neighbour} + k);
           if (position_reps_[mine] == position_reps_[theirs]) groups_[Find(groups_, mine)] = Find(groups_, theirs);
         }
     }

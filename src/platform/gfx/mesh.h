@@ -67,6 +67,8 @@ class Mesh {
 
  private:
   Mesh() = default;
+  // GenerateAdjacency with the memory of a list that is no longer needed for its edges.
+  std::vector<std::uint32_t> GenerateAdjacency(std::vector<std::uint32_t> edges) const;
   // The vertices joined for normals, as a union-find forest; rebuilt when the adjacency changes.
   const std::vector<std::uint32_t>& NormalGroups(const std::vector<std::uint32_t>& adjacency);
 
