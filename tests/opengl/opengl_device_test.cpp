@@ -182,14 +182,13 @@ TEST(OpenGLDevice, EveryTextureStageSettingLooksLikeTheReferenceDevicesPicture) 
       d.EndScene();
     };
     auto reference = gfx::ReferenceDevice::Create(Params(96, 48));
-    draw(*reference);
-    for (const VertexProcessing v : kBothKinds) {
-      auto d = MakeOpenGL(96, 48, v);
-      ASSERT_TRUE(d);
+    auto gpu = MakeOpenGL(96, 48, VertexProcessing::Gpu), cpu = MakeOpenGL(96, 48, VertexProcessing::Cpu);
+    ASSERT_TRUE(gpu && cpu);
+    for (gfx::Device* d : {static_cast<gfx::Device*>(reference.get()), static_cast<gfx::Device*>(gpu.get()),
+                           static_cast<gfx::Device*>(cpu.get())})
       draw(*d);
-      EXPECT_TRUE(test::LooksAlike(reference->BackBuffer(), d->BackBuffer(), std::string("stage_") + NameOf(v)))
-          << c.name;
-    }
+    EXPECT_TRUE(test::LooksAlike(reference->BackBuffer(), gpu->BackBuffer(), "stage_gpu")) << c.name;
+    EXPECT_TRUE(test::LooksAlike(reference->BackBuffer(), cpu->BackBuffer(), "stage_cpu")) << c.name;
   }
 }
 

@@ -243,6 +243,7 @@ bool OpenGLDevice::Present() {
     // The window may be larger than the back buffer (a scaled desktop): the picture fills it.
     const auto [window_width, window_height] = context_->WindowSize();
     target_->ShowInWindow(window_width, window_height);
+    glBindVertexArray(vertex_array_);  // the copy into the window may draw with a vertex array of its own
     if (!context_->SwapBuffers()) lost_ = context_->Lost();
   } else if (params_.DeviceWindow != nullptr) {
     if (again) {

@@ -38,7 +38,7 @@ PixelStage PixelStageOf(const DeviceState& s, VertexInput input, bool textured) 
   return p;
 }
 
-std::unique_ptr<Program> Program::Build(const ShaderSources& sources) {
+GLuint LinkProgram(const ShaderSources& sources) {
   const GLuint vertex = Compile(GL_VERTEX_SHADER, sources.Vertex);
   const GLuint fragment = Compile(GL_FRAGMENT_SHADER, sources.Fragment);
   GLuint program = 0;
@@ -56,6 +56,11 @@ std::unique_ptr<Program> Program::Build(const ShaderSources& sources) {
   }
   if (vertex != 0) glDeleteShader(vertex);
   if (fragment != 0) glDeleteShader(fragment);
+  return program;
+}
+
+std::unique_ptr<Program> Program::Build(const ShaderSources& sources) {
+  const GLuint program = LinkProgram(sources);
   if (program == 0) return nullptr;
   return std::unique_ptr<Program>(new Program(program));
 }

@@ -9,6 +9,9 @@
 
 namespace gfx::opengl {
 
+// The program of the two shaders, linked; 0 when either does not compile or the program does not link.
+GLuint LinkProgram(const ShaderSources& sources);
+
 // The pixel stage a draw of the current state needs (textured: a texture with pixels is bound).
 PixelStage PixelStageOf(const DeviceState& state, VertexInput input, bool textured);
 
