@@ -108,8 +108,14 @@ async function pageFrame(browser, query) {
   const runs = { short: [await timed(short), await timed(short)], long: [await timed(long), await timed(long)] };
   const per = (key) => (Math.min(...runs.long.map((r) => r[key])) - Math.min(...runs.short.map((r) => r[key]))) / kPasses;
   const device = await page.evaluate(() => window.korvel.device());
+  // Who rasterises WebGL in this browser (SwiftShader, llvmpipe), asked of a context of its own.
+  const renderer = await page.evaluate(() => {
+    const gl = document.createElement("canvas").getContext("webgl2");
+    const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    return gl ? gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) : "no WebGL 2";
+  });
   await context.close();
-  return { wall: per("wall"), cpu: per("cpu"), gpu: per("gpu"), device };
+  return { wall: per("wall"), cpu: per("cpu"), gpu: per("gpu"), device, renderer };
 }
 const show = (t) => `${t.wall.toFixed(2)} ms (processor ${t.cpu.toFixed(2)} ms, of it the GPU process ${t.gpu.toFixed(2)} ms)`;
 
@@ -120,7 +126,8 @@ const kPageDevices = [["", "WebGL 2"], ["?device=webgl-cpu", "WebGL 2, vertex wo
 const pageTimes = {};
 for (const [query, label] of kPageDevices) {
   const t = await pageFrame(browser, query);
-  console.log(`frame time, page (${label}; ${t.device}): ${show(t)}`);
+  const on = t.device.startsWith("WebGL") ? ` on ${t.renderer}` : "";
+  console.log(`frame time, page (${label}; ${t.device}${on}): ${show(t)}`);
   pageTimes[label] = t;
 }
 const simd = pageTimes["reference device, one thread"].wall;
@@ -134,11 +141,11 @@ const llvmpipeBrowser = await launch(["--use-angle=gl-egl", "--ozone-platform=he
 const llvmpipeTimes = {};
 for (const [query, label] of kPageDevices.slice(0, 2)) {
   const t = await pageFrame(llvmpipeBrowser, query);
-  if (!/llvmpipe/i.test(t.device)) {
-    console.log(`frame time, page (${label}) on llvmpipe: not measured, Chromium drew with ${t.device}`);
+  if (!t.device.startsWith("WebGL") || !/llvmpipe/i.test(t.renderer)) {
+    console.log(`frame time, page (${label}) on llvmpipe: not measured, Chromium drew with ${t.device} on ${t.renderer}`);
     continue;
   }
-  console.log(`frame time, page (${label} on llvmpipe; ${t.device}): ${show(t)}`);
+  console.log(`frame time, page (${label}; ${t.device} on ${t.renderer}): ${show(t)}`);
   llvmpipeTimes[label] = t;
 }
 await llvmpipeBrowser.close();
