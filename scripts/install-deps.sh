@@ -24,6 +24,7 @@ web_packages=(
   emscripten cmake ninja-build python3 libstb-dev
   dpkg-dev  # apt-get source unpacks the libraries built for WebAssembly
   chromium nodejs  # the browser tests, headless, driven from node
+  libegl1 libegl-mesa0 libgl1-mesa-dri  # the page's benchmark on Mesa's llvmpipe (ANGLE's OpenGL ES backend)
 )
 
 packages=("${view_packages[@]}")

@@ -1,18 +1,19 @@
 // The page's figures: sizes of the .wasm and .js (raw and gzip), time from page load to the first
 // frame, and the frame time of a demo scene in headless Chromium (WebGL 2 on SwiftShader with vertex
-// work on the GPU and on the CPU, and the reference device with SIMD and with the portable spans) against
-// the native headless tool on the same machine (reference device on one thread, and the OpenGL device on
-// Mesa's llvmpipe), with the ratio of the page's WebGL 2 to the native OpenGL device. Run by
+// work on the GPU and on the CPU, the reference device with SIMD and with the portable spans, and WebGL 2
+// again on Mesa's llvmpipe through ANGLE) against the native headless tool on the same machine
+// (reference device on one thread, and the OpenGL device on llvmpipe), with the ratio of the page's
+// WebGL 2 to the native OpenGL device on each rasteriser, in wall time and in processor time. Run by
 // bench/web/run.sh; prints one line per figure. KORVEL_BENCH_LOADS sets how many loads are timed.
-import { existsSync, readFileSync, writeFileSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync, writeFileSync, mkdtempSync, rmSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { spawnSync } from "node:child_process";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { createRequire } from "node:module";
+import { pathToFileURL } from "node:url";
 
-const require = createRequire(join(process.env.KORVEL_BROWSER_TESTS, "package.json"));
-const { chromium } = require("playwright-core");
+// Chromium is launched as the browser tests launch it (SwiftShader unless other graphics flags are given).
+const { launch } = await import(pathToFileURL(join(process.env.KORVEL_BROWSER_TESTS, "browser.mjs")).href);
 const site = process.env.KORVEL_SITE, url = process.env.KORVEL_PAGE_URL, korvel = process.env.KORVEL_BIN;
 const kPasses = 200, kScene = process.env.KORVEL_BENCH_KEY || "F3";
 
@@ -22,11 +23,7 @@ for (const file of ["korvel.wasm", "korvel.js", "page.js", "demo-start.pack", "d
   console.log(`${file}: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzip`);
 }
 
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium", headless: true,
-  args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync", "--no-first-run"],
-});
+const browser = await launch();
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 // Page load to first frame, each load in a fresh context (nothing cached): the median of kLoads, with
@@ -57,52 +54,132 @@ await firstFrame("demo shipped with the site");
 await firstFrame("demo written in the page",
                  (context) => context.route(/demo-(start|rest)\.pack$/, (route) => route.fulfill({ status: 404 })));
 
-// Frame time of the scene through korvel.run on each of the page's devices, and on the reference
-// device's portable spans. The picture at the end waits for the GPU to finish what the run gave it.
+// Processor time (user + sys, in seconds) of the processes below this one by kind: Chromium's
+// renderer, its GPU process, and everything else. Unlike the wall clock it hardly moves when other work
+// shares the machine, and it counts the rasteriser's threads.
+function processorTime() {
+  const children = {};
+  for (const pid of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+    const stat = readProc(`/proc/${pid}/stat`);
+    if (!stat) continue;
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    (children[fields[1]] ||= []).push(pid);
+  }
+  const ticks = 100, by = { renderer: 0, gpu: 0, other: 0 };
+  const todo = [...(children[process.pid] || [])];
+  while (todo.length > 0) {
+    const pid = todo.pop();
+    todo.push(...(children[pid] || []));
+    const stat = readProc(`/proc/${pid}/stat`);
+    if (!stat) continue;
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    const type = (readProc(`/proc/${pid}/cmdline`) || "").match(/--type=([a-z-]+)/);
+    const kind = type && type[1] === "renderer" ? "renderer" : type && type[1] === "gpu-process" ? "gpu" : "other";
+    by[kind] += (Number(fields[11]) + Number(fields[12])) / ticks;
+  }
+  return by;
+}
+function readProc(path) {
+  try { return readFileSync(path, "utf8"); } catch { return null; }
+}
+
+// Frame time of the scene through korvel.run on a page device: the wall time and the processor time of
+// Chromium's processes, each the difference between a long and a short run, per frame. The picture at
+// the end waits for the GPU to finish what the run gave it.
+async function pageFrame(browser, query) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(url + query);
+  await page.evaluate(() => window.korvel.ready);
+  const timed = async (script) => {
+    const before = processorTime();
+    const wall = await page.evaluate((s) => {
+      const t = performance.now();
+      window.korvel.run(s);
+      window.korvel.picture();
+      return performance.now() - t;
+    }, script);
+    const after = processorTime();
+    return { wall, cpu: (after.renderer + after.gpu - before.renderer - before.gpu) * 1000,
+             gpu: (after.gpu - before.gpu) * 1000 };
+  };
+  const short = `key ${kScene}\nidle 10\n`, long = `key ${kScene}\nidle ${10 + kPasses}\n`;
+  await timed(short);
+  const runs = { short: [await timed(short), await timed(short)], long: [await timed(long), await timed(long)] };
+  const per = (key) => (Math.min(...runs.long.map((r) => r[key])) - Math.min(...runs.short.map((r) => r[key]))) / kPasses;
+  const device = await page.evaluate(() => window.korvel.device());
+  // Who rasterises WebGL in this browser (SwiftShader, llvmpipe), asked of a context of its own.
+  const renderer = await page.evaluate(() => {
+    const gl = document.createElement("canvas").getContext("webgl2");
+    const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    return gl ? gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) : "no WebGL 2";
+  });
+  await context.close();
+  return { wall: per("wall"), cpu: per("cpu"), gpu: per("gpu"), device, renderer };
+}
+const show = (t) => `${t.wall.toFixed(2)} ms (processor ${t.cpu.toFixed(2)} ms, of it the GPU process ${t.gpu.toFixed(2)} ms)`;
+
+// The page's devices on SwiftShader, the software WebGL of headless Chromium.
 const kPageDevices = [["", "WebGL 2"], ["?device=webgl-cpu", "WebGL 2, vertex work on the CPU"],
                       ["?device=reference", "reference device, one thread"],
                       ["?device=reference&span=portable", "reference device, one thread, portable spans"]];
 const pageTimes = {};
 for (const [query, label] of kPageDevices) {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  await page.goto(url + query);
-  await page.evaluate(() => window.korvel.ready);
-  const timed = (script) => page.evaluate((s) => {
-    const t = performance.now();
-    window.korvel.run(s);
-    window.korvel.picture();
-    return performance.now() - t;
-  }, script);
-  const short = `key ${kScene}\nidle 10\n`, long = `key ${kScene}\nidle ${10 + kPasses}\n`;
-  await timed(short);
-  const web = (Math.min(await timed(long), await timed(long)) - Math.min(await timed(short), await timed(short))) / kPasses;
-  const device = await page.evaluate(() => window.korvel.device());
-  console.log(`frame time, page (${label}; ${device}): ${web.toFixed(2)} ms`);
-  pageTimes[label] = web;
-  await context.close();
+  const t = await pageFrame(browser, query);
+  const on = t.device.startsWith("WebGL") ? ` on ${t.renderer}` : "";
+  console.log(`frame time, page (${label}; ${t.device}${on}): ${show(t)}`);
+  pageTimes[label] = t;
 }
-const simd = pageTimes["reference device, one thread"], portable = pageTimes["reference device, one thread, portable spans"];
+const simd = pageTimes["reference device, one thread"].wall;
+const portable = pageTimes["reference device, one thread, portable spans"].wall;
 console.log(`SIMD gain of the reference device in the page: ${(portable / simd).toFixed(2)}x`);
 await browser.close();
 
+// WebGL 2 on Mesa's llvmpipe, the rasteriser of the native figure below, through ANGLE's OpenGL ES
+// backend on EGL (Chromium keeps software OpenGL on its block list unless told to ignore it).
+const llvmpipeBrowser = await launch(["--use-angle=gl-egl", "--ozone-platform=headless", "--ignore-gpu-blocklist"]);
+const llvmpipeTimes = {};
+for (const [query, label] of kPageDevices.slice(0, 2)) {
+  const t = await pageFrame(llvmpipeBrowser, query);
+  if (!t.device.startsWith("WebGL") || !/llvmpipe/i.test(t.renderer)) {
+    console.log(`frame time, page (${label}) on llvmpipe: not measured, Chromium drew with ${t.device} on ${t.renderer}`);
+    continue;
+  }
+  console.log(`frame time, page (${label}; ${t.device} on ${t.renderer}): ${show(t)}`);
+  llvmpipeTimes[label] = t;
+}
+await llvmpipeBrowser.close();
+
+// The native headless tool on the same scene: its wall time and processor time (its own and its
+// threads'), each the difference between a long and a short run, per frame.
 const dir = mkdtempSync(join(tmpdir(), "korvel-web-bench-"));
 spawnSync(korvel, ["demo", join(dir, "demo")]);
+function childrenTime() {
+  const stat = readProc(`/proc/${process.pid}/stat`);
+  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+  return (Number(fields[13]) + Number(fields[14])) / 100;  // cutime + cstime of waited-for children
+}
 function nativeRun(passes, device, env) {
   writeFileSync(join(dir, "s.txt"), `key ${kScene}\nidle ${passes}\n`);
-  const t = process.hrtime.bigint();
+  const t = process.hrtime.bigint(), cpu = childrenTime();
   const r = spawnSync(korvel, ["render", "--root", join(dir, "demo"), "--device", device, "--threads", "1", "--script", join(dir, "s.txt")],
                       { env: { ...process.env, ...env } });
-  if (r.status !== 0) return NaN;
-  return Number(process.hrtime.bigint() - t) / 1e6;
+  if (r.status !== 0) return { wall: NaN, cpu: NaN };
+  return { wall: Number(process.hrtime.bigint() - t) / 1e6, cpu: (childrenTime() - cpu) * 1000 };
 }
 const nativeTimes = {};
 for (const [label, device, env] of [["native reference device, one thread", "reference", {}],
                                     ["native OpenGL device (llvmpipe)", "opengl", { KORVEL_ALLOW_SOFTWARE_GL: "1" }]]) {
-  const best = (p) => Math.min(nativeRun(p, device, env), nativeRun(p, device, env));
-  nativeTimes[device] = (best(10 + kPasses) - best(10)) / kPasses;
-  console.log(`frame time, ${label}: ${nativeTimes[device].toFixed(2)} ms`);
+  const runs = (p) => [nativeRun(p, device, env), nativeRun(p, device, env)];
+  const short = runs(10), long = runs(10 + kPasses);
+  const per = (key) => (Math.min(...long.map((r) => r[key])) - Math.min(...short.map((r) => r[key]))) / kPasses;
+  nativeTimes[device] = { wall: per("wall"), cpu: per("cpu") };
+  console.log(`frame time, ${label}: ${nativeTimes[device].wall.toFixed(2)} ms (processor ${nativeTimes[device].cpu.toFixed(2)} ms)`);
 }
-// The goal: the page's WebGL 2 frame at most 1.5 times the native OpenGL device's.
-console.log(`frame time ratio, page WebGL 2 / native OpenGL: ${(pageTimes["WebGL 2"] / nativeTimes.opengl).toFixed(2)}`);
+// The goal: the page's WebGL 2 frame at most 1.5 times the native OpenGL device's, on each rasteriser.
+const ratio = (page, rasteriser) => console.log(
+  `frame time ratio, page WebGL 2 on ${rasteriser} / native OpenGL on llvmpipe: ${(page.wall / nativeTimes.opengl.wall).toFixed(2)} ` +
+  `(processor time ${(page.cpu / nativeTimes.opengl.cpu).toFixed(2)})`);
+ratio(pageTimes["WebGL 2"], "SwiftShader");
+if (llvmpipeTimes["WebGL 2"]) ratio(llvmpipeTimes["WebGL 2"], "llvmpipe");
 rmSync(dir, { recursive: true, force: true });

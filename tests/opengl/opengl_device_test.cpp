@@ -119,6 +119,79 @@ TEST(OpenGLDevice, ScreenQuadsPickTheReferenceTexelOnTexelBoundaries) {
   }
 }
 
+// Each setting of texture stage 0 (operation and arguments, for colour and for alpha, with and
+// without the specular add) draws what the reference device draws: a model quad with its own diffuse
+// colour and a screen quad, both textured with large texels of different colours and alphas and
+// blended over the clear colour, so that taking the wrong argument or half changes whole surfaces.
+TEST(OpenGLDevice, EveryTextureStageSettingLooksLikeTheReferenceDevicesPicture) {
+  using gfx::TextureStageState;
+  struct Half {
+    std::uint32_t op, arg1, arg2;
+  };
+  struct Case {
+    const char* name;
+    Half colour, alpha;
+    bool specular;
+  };
+  constexpr std::uint32_t kTex = gfx::kTaTexture, kDif = gfx::kTaDiffuse;
+  const Case cases[] = {
+      {"modulate, texture alpha", {gfx::kTopModulate, kTex, kDif}, {gfx::kTopSelectArg1, kTex, kDif}, false},
+      {"texture, diffuse alpha", {gfx::kTopSelectArg1, kTex, kDif}, {gfx::kTopSelectArg2, kTex, kDif}, true},
+      {"second argument texture", {gfx::kTopSelectArg2, kDif, kTex}, {gfx::kTopModulate, kDif, kTex}, false},
+      {"diffuse squared, texture squared", {gfx::kTopModulate, kDif, kDif}, {gfx::kTopModulate, kTex, kTex}, false},
+      {"disabled, modulated alpha", {gfx::kTopDisable, kTex, kTex}, {gfx::kTopModulate, kTex, kDif}, true},
+      {"diffuse, second argument alpha", {gfx::kTopSelectArg1, kDif, kTex}, {gfx::kTopSelectArg2, kDif, kTex}, false},
+  };
+  struct ColouredVertex {
+    gfx::Vec3 position;
+    std::uint32_t diffuse, specular;
+    float u, v;
+  };
+  const unsigned fvf = gfx::kFvfXyz | gfx::kFvfDiffuse | gfx::kFvfSpecular | gfx::kFvfTex1;
+  const std::vector<ColouredVertex> model = {{{-1, 1, 0.5f}, 0x90FFA040, 0xFF203040, 0, 0},
+                                             {{0, 1, 0.5f}, 0x90FFA040, 0xFF203040, 1, 0},
+                                             {{-1, -1, 0.5f}, 0x90FFA040, 0xFF203040, 0, 1},
+                                             {{0, -1, 0.5f}, 0x90FFA040, 0xFF203040, 1, 1}};
+  const std::vector<test::ScreenVertex> screen = {
+      {48, 0, 0.5f, 1, 0, 0}, {96, 0, 0.5f, 1, 1, 0}, {48, 48, 0.5f, 1, 0, 1}, {96, 48, 0.5f, 1, 1, 1}};
+  gfx::Image texture(2, 2);
+  texture.Pixels = {0xE030C0F0, 0x60F04020, 0xFF8080FF, 0x4020F080};
+  for (const Case& c : cases) {
+    auto draw = [&](gfx::Device& d) {
+      d.SetTexture(0, d.CreateTexture(texture));
+      d.SetRenderState(gfx::RenderState::Lighting, 0);
+      d.SetRenderState(gfx::RenderState::CullMode, gfx::kCullNone);
+      d.SetRenderState(gfx::RenderState::SpecularEnable, c.specular ? 1 : 0);
+      d.SetRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+      d.SetRenderState(gfx::RenderState::SrcBlend, gfx::kBlendSrcAlpha);
+      d.SetRenderState(gfx::RenderState::DestBlend, gfx::kBlendInvSrcAlpha);
+      d.SetTextureStageState(0, TextureStageState::ColorOp, c.colour.op);
+      d.SetTextureStageState(0, TextureStageState::ColorArg1, c.colour.arg1);
+      d.SetTextureStageState(0, TextureStageState::ColorArg2, c.colour.arg2);
+      d.SetTextureStageState(0, TextureStageState::AlphaOp, c.alpha.op);
+      d.SetTextureStageState(0, TextureStageState::AlphaArg1, c.alpha.arg1);
+      d.SetTextureStageState(0, TextureStageState::AlphaArg2, c.alpha.arg2);
+      d.Clear(gfx::kClearTarget | gfx::kClearZBuffer, test::kSceneClear, 1.0f, 0);
+      d.BeginScene();
+      d.SetStreamSource(0, test::Upload(d, model, fvf), sizeof(ColouredVertex));
+      d.SetVertexShader(fvf);
+      d.DrawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2);
+      d.SetStreamSource(0, test::Upload(d, screen, gfx::kFvfScreen), sizeof(test::ScreenVertex));
+      d.SetVertexShader(gfx::kFvfScreen);
+      d.DrawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2);
+      d.EndScene();
+    };
+    auto reference = gfx::ReferenceDevice::Create(Params(96, 48));
+    auto gpu = MakeOpenGL(96, 48, VertexProcessing::Gpu), cpu = MakeOpenGL(96, 48, VertexProcessing::Cpu);
+    ASSERT_TRUE(gpu && cpu);
+    for (gfx::Device* d : {static_cast<gfx::Device*>(reference.get()), static_cast<gfx::Device*>(gpu.get()),
+                           static_cast<gfx::Device*>(cpu.get())})
+      draw(*d);
+    EXPECT_TRUE(test::LooksAlike(reference->BackBuffer(), gpu->BackBuffer(), "stage_gpu")) << c.name;
+    EXPECT_TRUE(test::LooksAlike(reference->BackBuffer(), cpu->BackBuffer(), "stage_cpu")) << c.name;
+  }
+}
+
 TEST(OpenGLDevice, HostileDrawCallsAreRefusedOrHarmless) {
   for (const VertexProcessing v : kBothKinds) {
     auto d = MakeOpenGL(32, 32, v);

@@ -4,12 +4,14 @@
 #include <EGL/eglext.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "platform/gfx/opengl/program.h"
 #include "platform/gfx/opengl/shaders.h"
 
 namespace {
 
-TEST(WebGLShaders, BothFormsCompileAndLinkAsOpenGLES3) {
+TEST(WebGLShaders, EveryFormAndPixelStageCompilesAndLinksAsOpenGLES3) {
   EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   EGLint major = 0, minor = 0;
   ASSERT_TRUE(display != EGL_NO_DISPLAY && eglInitialize(display, &major, &minor));
@@ -22,8 +24,19 @@ TEST(WebGLShaders, BothFormsCompileAndLinkAsOpenGLES3) {
   EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, context_attributes);
   ASSERT_NE(context, EGL_NO_CONTEXT);
   ASSERT_TRUE(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context));
+  using gfx::opengl::StageResult;
+  using gfx::opengl::TexelSource;
+  // Every texel source and every stage result, each in the colour and the alpha half.
+  constexpr StageResult kResults[] = {StageResult::Diffuse,           StageResult::Texel,
+                                      StageResult::DiffuseTimesDiffuse, StageResult::DiffuseTimesTexel,
+                                      StageResult::TexelTimesDiffuse, StageResult::TexelTimesTexel};
   for (const bool lit : {true, false})
-    EXPECT_TRUE(gfx::opengl::Program::Build(gfx::opengl::DefaultShaders(lit, true))) << "lighting " << lit;
+    for (const TexelSource texel : {TexelSource::None, TexelSource::Sampled, TexelSource::Screen})
+      for (std::size_t i = 0; i < std::size(kResults); ++i) {
+        const gfx::opengl::PixelStage pixels{texel, kResults[i], kResults[std::size(kResults) - 1 - i], i % 2 == 1};
+        EXPECT_TRUE(gfx::opengl::Program::Build(gfx::opengl::DefaultShaders(lit, true, pixels)))
+            << "lighting " << lit << ", texel " << static_cast<int>(texel) << ", colour " << i;
+      }
   // The desktop's shaders are no ES shaders: the compiler here tells the two apart.
   EXPECT_FALSE(gfx::opengl::Program::Build(gfx::opengl::DefaultShaders(true, false)));
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

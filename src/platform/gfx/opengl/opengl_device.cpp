@@ -11,6 +11,7 @@
 #include "platform/gfx/opengl/egl_context.h"
 #endif
 #include "platform/gfx/opengl/program.h"
+#include "platform/gfx/opengl/program_set.h"
 #include "platform/gfx/opengl/render_target.h"
 #include "platform/gfx/opengl/resource_cache.h"
 #include "platform/gfx/opengl/shaders.h"
@@ -156,7 +157,7 @@ void OpenGLDevice::ReleaseObjects() {
   if (!context_ || !context_->MakeCurrent()) opengl::Context::ReleaseCurrent();
   cache_.reset();
   target_.reset();
-  program_.reset();
+  programs_.reset();
   if (vertex_array_ != 0) glDeleteVertexArrays(1, &vertex_array_);
   vertex_array_ = 0;
 }
@@ -168,8 +169,9 @@ bool OpenGLDevice::MakeContext(const opengl::ShaderSources* sources) {
   if (!context_) return false;
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   renderer_ = renderer != nullptr ? renderer : "";
-  program_ = opengl::Program::Build(sources ? *sources : opengl::DefaultShaders(vertices_ == VertexProcessing::Gpu));
-  if (!program_) return false;
+  // The plainest program is built now, so that shaders that do not compile fail the device's making.
+  programs_ = std::make_unique<opengl::ProgramSet>(vertices_ == VertexProcessing::Gpu, sources);
+  if (programs_->For(opengl::PixelStage{}) == nullptr) return false;
   target_ = opengl::RenderTarget::Create(static_cast<int>(params_.BackBufferWidth),
                                          static_cast<int>(params_.BackBufferHeight));
   if (!target_) return false;
@@ -241,6 +243,7 @@ bool OpenGLDevice::Present() {
     // The window may be larger than the back buffer (a scaled desktop): the picture fills it.
     const auto [window_width, window_height] = context_->WindowSize();
     target_->ShowInWindow(window_width, window_height);
+    glBindVertexArray(vertex_array_);  // the copy into the window may draw with a vertex array of its own
     if (!context_->SwapBuffers()) lost_ = context_->Lost();
   } else if (params_.DeviceWindow != nullptr) {
     if (again) {
@@ -276,8 +279,11 @@ const Image& OpenGLDevice::BackBuffer() const {
   return back_buffer_;
 }
 
-void OpenGLDevice::PrepareDraw(VertexInput input) {
+bool OpenGLDevice::PrepareDraw(VertexInput input) {
   const DeviceState& s = state_;
+  const bool textured = s.Texture0 && !s.Texture0->Level0().Empty();
+  opengl::Program* program = programs_->For(opengl::PixelStageOf(s, input, textured));
+  if (program == nullptr) return false;
   if (s.Get(RenderState::ZEnable) != 0) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(s.Get(RenderState::ZWriteEnable) != 0 ? GL_TRUE : GL_FALSE);
@@ -313,16 +319,15 @@ void OpenGLDevice::PrepareDraw(VertexInput input) {
   }
   // Draws leave the alpha channel alone; only Clear writes it.
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-  const bool textured = s.Texture0 && !s.Texture0->Level0().Empty();
   glActiveTexture(GL_TEXTURE0);
   if (textured) {
     cache_->TextureFor(s.Texture0);
   } else {
     glBindTexture(GL_TEXTURE_2D, 0);
   }
-  program_->Apply(s, input, static_cast<int>(params_.BackBufferWidth),
-                  static_cast<int>(params_.BackBufferHeight), textured);
+  program->Apply(s, input, static_cast<int>(params_.BackBufferWidth), static_cast<int>(params_.BackBufferHeight));
   back_buffer_stale_ = true;
+  return true;
 }
 
 bool OpenGLDevice::DrawPrimitive(PrimitiveType type, unsigned start_vertex, unsigned primitive_count) {
@@ -357,7 +362,7 @@ bool OpenGLDevice::DrawOnGpu(bool indexed, PrimitiveType type, unsigned first, u
   const std::size_t base = 0;
 #endif
 
-  PrepareDraw(layout.Transformed ? VertexInput::Screen : VertexInput::Model);
+  if (!PrepareDraw(layout.Transformed ? VertexInput::Screen : VertexInput::Model)) return false;
   cache_->BufferFor(s.Stream, GL_ARRAY_BUFFER);
   SetFloats(kPosition, layout.Position, layout.Transformed ? 4 : 3, s.Stride, base);
   SetFloats(kNormal, layout.Normal, 3, s.Stride, base);
@@ -397,7 +402,7 @@ bool OpenGLDevice::DrawProcessed(bool indexed, PrimitiveType type, unsigned firs
     std::memcpy(out, &v, sizeof v);
     out += kProcessedFloats;
   }
-  PrepareDraw(batch_.Screen ? VertexInput::Screen : VertexInput::Clip);
+  if (!PrepareDraw(batch_.Screen ? VertexInput::Screen : VertexInput::Clip)) return false;
   cache_->Scratch(processed_.data(), processed_.size() * sizeof(float));
   constexpr std::size_t stride = sizeof(ProcessedVertex);
   SetFloats(kPosition, static_cast<int>(offsetof(ProcessedVertex, x)), 4, stride);

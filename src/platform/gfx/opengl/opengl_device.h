@@ -1,6 +1,6 @@
 #pragma once
 // The hardware device: the device interface on OpenGL 3.3 core (in the browser page on WebGL 2),
-// drawing the same pictures as the reference device. With GPU vertex processing one shader program transforms and lights the
+// drawing the same pictures as the reference device. With GPU vertex processing the shader programs transform and light the
 // vertices; with CPU vertex processing the shared vertex stage does that work and the
 // GPU gets transformed, lit vertices. It draws into its own frame buffer; Present shows it in the
 // device window's X11 window where EGL can draw there, else hands the window the read-back picture;
@@ -26,7 +26,7 @@ using Context = WebGLContext;
 class EglContext;
 using Context = EglContext;
 #endif
-class Program;
+class ProgramSet;
 class RenderTarget;
 class ResourceCache;
 struct ShaderSources;
@@ -77,8 +77,9 @@ class OpenGLDevice final : public DeviceBase {
   bool Ready();
   // Deletes the context's objects, or only forgets them when the context cannot be made current.
   void ReleaseObjects();
-  // Sets the pixel states and the program's uniforms for a draw of the current state.
-  void PrepareDraw(opengl::VertexInput input);
+  // Sets the pixel states, the program and its uniforms for a draw of the current state; false when
+  // the program it needs does not build.
+  bool PrepareDraw(opengl::VertexInput input);
   void ClearNow(unsigned flags, Color color, float z);
   bool DrawNow(const pipeline::DrawCall& call);
   // Draws through the shared vertex stage: the CPU transforms and lights.
@@ -92,7 +93,7 @@ class OpenGLDevice final : public DeviceBase {
   bool lost_ = false;
   bool window_refused_ = false;  // EGL could not draw into the desktop window
   std::unique_ptr<opengl::Context> context_;
-  std::unique_ptr<opengl::Program> program_;
+  std::unique_ptr<opengl::ProgramSet> programs_;
   std::unique_ptr<opengl::RenderTarget> target_;
   std::unique_ptr<opengl::ResourceCache> cache_;
   unsigned vertex_array_ = 0;

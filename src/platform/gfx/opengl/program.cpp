@@ -27,7 +27,18 @@ void SetColour(GLint at, const ColorValue& c) { glUniform3f(at, c.r, c.g, c.b); 
 
 }  // namespace
 
-std::unique_ptr<Program> Program::Build(const ShaderSources& sources) {
+PixelStage PixelStageOf(const DeviceState& s, VertexInput input, bool textured) {
+  PixelStage p;
+  if (textured) p.Texel = input == VertexInput::Screen ? TexelSource::Screen : TexelSource::Sampled;
+  p.Colour = StageResultOf(s.Get(TextureStageState::ColorOp), s.Get(TextureStageState::ColorArg1),
+                           s.Get(TextureStageState::ColorArg2));
+  p.Alpha = StageResultOf(s.Get(TextureStageState::AlphaOp), s.Get(TextureStageState::AlphaArg1),
+                          s.Get(TextureStageState::AlphaArg2));
+  p.Specular = s.Get(RenderState::SpecularEnable) != 0;
+  return p;
+}
+
+GLuint LinkProgram(const ShaderSources& sources) {
   const GLuint vertex = Compile(GL_VERTEX_SHADER, sources.Vertex);
   const GLuint fragment = Compile(GL_FRAGMENT_SHADER, sources.Fragment);
   GLuint program = 0;
@@ -45,6 +56,11 @@ std::unique_ptr<Program> Program::Build(const ShaderSources& sources) {
   }
   if (vertex != 0) glDeleteShader(vertex);
   if (fragment != 0) glDeleteShader(fragment);
+  return program;
+}
+
+std::unique_ptr<Program> Program::Build(const ShaderSources& sources) {
+  const GLuint program = LinkProgram(sources);
   if (program == 0) return nullptr;
   return std::unique_ptr<Program>(new Program(program));
 }
@@ -69,28 +85,20 @@ Program::Program(GLuint name) : name_(name) {
   material_specular_ = At("u_material_specular");
   material_emissive_ = At("u_material_emissive");
   material_power_ = At("u_material_power");
-  texture_ = At("u_texture");
-  textured_ = At("u_textured");
-  colour_stage_ = At("u_colour_stage");
-  alpha_stage_ = At("u_alpha_stage");
+  // The texture always comes from unit 0.
+  glUseProgram(name_);
+  glUniform1i(At("u_texture"), 0);
 }
 
 Program::~Program() { glDeleteProgram(name_); }
 
 GLint Program::At(const char* name) const { return glGetUniformLocation(name_, name); }
 
-void Program::Apply(const DeviceState& s, VertexInput input, int target_width, int target_height, bool textured) {
+void Program::Apply(const DeviceState& s, VertexInput input, int target_width, int target_height) {
   glUseProgram(name_);
   glUniform1i(input_, static_cast<GLint>(input));
   glUniform2f(target_size_, static_cast<float>(target_width), static_cast<float>(target_height));
   glUniform1i(specular_enable_, s.Get(RenderState::SpecularEnable) != 0);
-  glUniform1i(texture_, 0);
-  glUniform1i(textured_, textured);
-  auto stage = [&s](TextureStageState op, TextureStageState arg1, TextureStageState arg2, GLint at) {
-    glUniform3i(at, static_cast<GLint>(s.Get(op)), static_cast<GLint>(s.Get(arg1)), static_cast<GLint>(s.Get(arg2)));
-  };
-  stage(TextureStageState::ColorOp, TextureStageState::ColorArg1, TextureStageState::ColorArg2, colour_stage_);
-  stage(TextureStageState::AlphaOp, TextureStageState::AlphaArg1, TextureStageState::AlphaArg2, alpha_stage_);
   if (input == VertexInput::Model) SetLighting(s);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The device's shader program, built from its sources, and the uniforms it takes from the device
+// One shader program of the device, built from its sources, and the uniforms it takes from the device
 // state for one draw.
 #include <memory>
 
@@ -8,6 +8,12 @@
 #include "platform/gfx/opengl/shaders.h"
 
 namespace gfx::opengl {
+
+// The program of the two shaders, linked; 0 when either does not compile or the program does not link.
+GLuint LinkProgram(const ShaderSources& sources);
+
+// The pixel stage a draw of the current state needs (textured: a texture with pixels is bound).
+PixelStage PixelStageOf(const DeviceState& state, VertexInput input, bool textured);
 
 class Program {
  public:
@@ -18,7 +24,7 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   // Makes the program current and sets every uniform a draw of this input needs from the state.
-  void Apply(const DeviceState& state, VertexInput input, int target_width, int target_height, bool textured);
+  void Apply(const DeviceState& state, VertexInput input, int target_width, int target_height);
 
  private:
   struct LightUniforms {
@@ -33,7 +39,6 @@ class Program {
   GLint input_, target_size_, specular_enable_, world_, world_view_projection_, lighting_, eye_, light_count_;
   LightUniforms lights_[kMaxLights];
   GLint material_diffuse_, material_ambient_, material_specular_, material_emissive_, material_power_;
-  GLint texture_, textured_, colour_stage_, alpha_stage_;
 };
 
 }  // namespace gfx::opengl

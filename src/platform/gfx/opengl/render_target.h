@@ -1,6 +1,9 @@
 #pragma once
 // The device's back buffer and depth buffer on the GPU: a frame buffer object with 8-bit colour
 // channels and a 32-bit float depth buffer, its rows stored top to bottom as the picture's are.
+// Showing it in the window copies it there upright: a blit on the desktop; in the page a draw of one
+// triangle over the canvas, since WebGL's blit into the canvas costs a software rasteriser about twice
+// as much.
 #include <memory>
 
 #include "platform/gfx/image.h"
@@ -23,13 +26,18 @@ class RenderTarget {
   // The colour buffer as a picture.
   void ReadInto(Image& image);
   // Copies the picture into the current window's back buffer of the given size, upright and scaled to
-  // fill it (a size of 0 keeps the picture's own).
+  // fill it (a size of 0 keeps the picture's own). In the page this changes the program, the vertex
+  // array, the texture of unit 0 and the depth test, blending and culling.
   void ShowInWindow(int window_width, int window_height);
 
  private:
   RenderTarget(int width, int height) : width_(width), height_(height) {}
   int width_, height_;
-  GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
+  GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;  // colour_ a texture, depth_ a render buffer
+#if KORVEL_GLES
+  GLuint copy_program_ = 0, copy_vertices_ = 0;
+  GLint copy_window_ = -1;
+#endif
 };
 
 }  // namespace gfx::opengl

@@ -1,5 +1,7 @@
 #include "platform/gfx/opengl/shaders.h"
 
+#include "platform/gfx/device.h"
+
 namespace gfx::opengl {
 
 namespace {
@@ -117,30 +119,17 @@ void main() {
 }
 )";
 
-// Texture stage 0 (op, first and second argument for colour and alpha) and the specular add. WebGL
-// holds a texture's B, G, R, A bytes as R, G, B, A: the texel is turned back.
+// Texture stage 0 and the specular add; the #defines before it choose the texel's source and what
+// the stage makes of it (PixelStage). WebGL holds a texture's B, G, R, A bytes as R, G, B, A: the
+// texel is turned back.
 constexpr const char* kFragmentBody = R"(
 in vec4 v_diffuse;
 in vec3 v_specular;
 in vec2 v_tex;
 
 uniform sampler2D u_texture;
-uniform bool u_textured;
-uniform int u_input;
-uniform ivec3 u_colour_stage;
-uniform ivec3 u_alpha_stage;
-uniform bool u_specular_enable;
 
 out vec4 o_colour;
-
-vec4 Argument(int argument, vec4 texel) { return argument == 2 ? texel : v_diffuse; }
-
-vec4 Combine(ivec3 stage, vec4 texel) {
-  if (stage.x == 2) return Argument(stage.y, texel);
-  if (stage.x == 3) return Argument(stage.z, texel);
-  if (stage.x == 4) return Argument(stage.y, texel) * Argument(stage.z, texel);
-  return v_diffuse;  // stage disabled: the diffuse colour passes
-}
 
 // Pixels on the screen: the texel whose square holds the coordinate, as the reference device picks
 // it. A pixel centre exactly on a texel edge interpolates to a hair either side of it here; the small
@@ -152,15 +141,42 @@ vec4 ScreenTexel() {
 }
 
 void main() {
-  vec4 texel = !u_textured ? vec4(1.0) : u_input == 1 ? ScreenTexel() : texture(u_texture, v_tex);
+  vec4 texel = TEXEL;
 #if KORVEL_GLES
   texel = texel.bgra;
 #endif
-  vec3 colour = Combine(u_colour_stage, texel).rgb;
-  if (u_specular_enable) colour = min(colour + v_specular, vec3(1.0));
-  o_colour = vec4(colour, Combine(u_alpha_stage, texel).a);
+  vec3 colour = (COLOUR_STAGE).rgb;
+#if KORVEL_SPECULAR
+  colour = min(colour + v_specular, vec3(1.0));
+#endif
+  o_colour = vec4(colour, (ALPHA_STAGE).a);
 }
 )";
+
+const char* TexelExpression(TexelSource source) {
+  switch (source) {
+    case TexelSource::Sampled: return "texture(u_texture, v_tex)";
+    case TexelSource::Screen: return "ScreenTexel()";
+    default: return "vec4(1.0)";
+  }
+}
+
+const char* StageExpression(StageResult result) {
+  switch (result) {
+    case StageResult::Texel: return "texel";
+    case StageResult::DiffuseTimesDiffuse: return "v_diffuse * v_diffuse";
+    case StageResult::DiffuseTimesTexel: return "v_diffuse * texel";
+    case StageResult::TexelTimesDiffuse: return "texel * v_diffuse";
+    case StageResult::TexelTimesTexel: return "texel * texel";
+    default: return "v_diffuse";
+  }
+}
+
+std::string PixelDefines(const PixelStage& pixels) {
+  return std::string("#define TEXEL ") + TexelExpression(pixels.Texel) + "\n#define COLOUR_STAGE " +
+         StageExpression(pixels.Colour) + "\n#define ALPHA_STAGE " + StageExpression(pixels.Alpha) +
+         "\n#define KORVEL_SPECULAR " + (pixels.Specular ? "1" : "0") + "\n";
+}
 
 // The version line and what the body needs to know of the language it is compiled as.
 std::string Header(bool gles) {
@@ -170,9 +186,21 @@ std::string Header(bool gles) {
 
 }  // namespace
 
-ShaderSources DefaultShaders(bool with_lighting, bool gles) {
+StageResult StageResultOf(std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2) {
+  const bool texel1 = arg1 == kTaTexture, texel2 = arg2 == kTaTexture;
+  switch (op) {
+    case kTopSelectArg1: return texel1 ? StageResult::Texel : StageResult::Diffuse;
+    case kTopSelectArg2: return texel2 ? StageResult::Texel : StageResult::Diffuse;
+    case kTopModulate:
+      if (texel1) return texel2 ? StageResult::TexelTimesTexel : StageResult::TexelTimesDiffuse;
+      return texel2 ? StageResult::DiffuseTimesTexel : StageResult::DiffuseTimesDiffuse;
+    default: return StageResult::Diffuse;  // stage disabled: the diffuse colour passes
+  }
+}
+
+ShaderSources DefaultShaders(bool with_lighting, bool gles, const PixelStage& pixels) {
   return {Header(gles) + "#define KORVEL_LIGHTING " + (with_lighting ? "1" : "0") + kVertexBody,
-          Header(gles) + kFragmentBody};
+          Header(gles) + PixelDefines(pixels) + kFragmentBody};
 }
 
 }  // namespace gfx::opengl
