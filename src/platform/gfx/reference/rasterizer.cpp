@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <utility>
 
 #include "platform/gfx/reference/triangle_setup.h"
@@ -46,62 +45,6 @@ void RowSpan(const std::int64_t e[3], const std::int64_t step[3], std::int64_t l
   first = lo;
   end = std::max(lo, hi + 1);
 }
-
-// floor(a / d) and the remainder a - q d (0 <= r < d), for d > 0.
-void FloorDivMod(std::int64_t a, std::int64_t d, std::int64_t& q, std::int64_t& r) {
-  q = a / d, r = a % d;
-  if (r < 0) r += d, --q;
-}
-
-// The spans of a tall triangle row after row without dividing on each: for every edge whose value
-// changes along a row, floor(e / |step|) is kept exactly as e grows by the same amount each row. The
-// pixels inside are then those RowSpan finds: from -floor(e / step) on where the value grows to the
-// right, up to floor(e / -step) where it falls (below zero, no pixel at all), and none on a row where
-// an edge that does not change along it is negative.
-class RowSpans {
- public:
-  RowSpans(const std::int64_t e[3], const std::int64_t step[3], const std::int64_t row_step[3]) {
-    for (int i = 0; i < 3; ++i) {
-      step_[i] = step[i], e_[i] = e[i], row_step_[i] = row_step[i];
-      if (step[i] == 0) continue;
-      d_[i] = step[i] > 0 ? step[i] : -step[i];
-      FloorDivMod(e[i], d_[i], q_[i], r_[i]);
-      FloorDivMod(row_step[i], d_[i], dq_[i], dr_[i]);
-    }
-  }
-
-  void Span(std::int64_t last, std::int64_t& first, std::int64_t& end) const {
-    std::int64_t lo = 0, hi = last;
-    for (int i = 0; i < 3; ++i) {
-      if (step_[i] > 0) {
-        lo = std::max(lo, -q_[i]);
-      } else if (step_[i] < 0) {
-        hi = std::min(hi, q_[i]);
-      } else if (e_[i] < 0) {
-        hi = -1;
-      }
-    }
-    first = lo;
-    end = std::max(lo, hi + 1);
-  }
-
-  void NextRow() {
-    for (int i = 0; i < 3; ++i) {
-      e_[i] += row_step_[i];
-      if (step_[i] == 0) continue;
-      q_[i] += dq_[i], r_[i] += dr_[i];
-      if (r_[i] >= d_[i]) r_[i] -= d_[i], ++q_[i];
-    }
-  }
-
- private:
-  std::int64_t step_[3], e_[3], row_step_[3];
-  std::int64_t d_[3] = {1, 1, 1}, q_[3] = {}, r_[3] = {}, dq_[3] = {}, dr_[3] = {};
-};
-
-// Fewer rows than this find each span with RowSpan's divisions: the running quotients cost two
-// divisions an edge to start.
-constexpr std::int64_t kRunningRows = 3;
 
 struct Edge {
   std::int64_t a, b, c;  // E(px, py) = a * px + b * py + c, with px, py in sub-pixel units
@@ -206,19 +149,10 @@ void RasterizeRows(const RenderTarget& target, const PixelState& state, const Tr
   for (int i = 0; i < 3; ++i) row_e[i] = setup.a[i] * (min_x * kSub) + setup.b[i] * (min_y * kSub) + setup.c[i];
   const std::int64_t step_e[3] = {setup.a[0] * kSub, setup.a[1] * kSub, setup.a[2] * kSub};
   const std::int64_t row_step[3] = {setup.b[0] * kSub, setup.b[1] * kSub, setup.b[2] * kSub};
-  const bool narrow = max_x - min_x < kWalkWidth, running = !narrow && max_y - min_y + 1 >= kRunningRows;
-  std::optional<RowSpans> spans;
-  if (running) spans.emplace(row_e, step_e, row_step);
   for (std::int64_t py = min_y; py <= max_y; ++py) {
     // The span of a convex triangle on this row: from the first pixel inside to the first one after.
     std::int64_t start = min_x, px = min_x;
-    if (running) {
-      std::int64_t first = 0, end = 0;
-      spans->Span(max_x - min_x, first, end);
-      spans->NextRow();
-      start = min_x + first;
-      px = min_x + end;
-    } else if (narrow) {
+    if (max_x - min_x < kWalkWidth) {
       std::int64_t e0 = row_e[0], e1 = row_e[1], e2 = row_e[2];
       while (px <= max_x && (e0 | e1 | e2) < 0) ++px, e0 += step_e[0], e1 += step_e[1], e2 += step_e[2];
       start = px;
