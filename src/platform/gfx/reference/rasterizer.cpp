@@ -142,7 +142,9 @@ void RasterizeRows(const RenderTarget& target, const PixelState& state, const Tr
   const PlaneMath& planes = PickPlaneMath();
   Span span;
   std::copy(setup.planes.step, setup.planes.step + kAttributes, span.step);
-  float q[kPlaneLanes];
+  // The planes are evaluated straight into the span: reading them back through a copy stalls on the
+  // wide stores that wrote them.
+  static_assert(sizeof span.q == sizeof(float) * kPlaneLanes);
   std::int64_t row_e[3];
   for (int i = 0; i < 3; ++i) row_e[i] = setup.a[i] * (min_x * kSub) + setup.b[i] * (min_y * kSub) + setup.c[i];
   const std::int64_t step_e[3] = {setup.a[0] * kSub, setup.a[1] * kSub, setup.a[2] * kSub};
@@ -166,8 +168,7 @@ void RasterizeRows(const RenderTarget& target, const PixelState& state, const Tr
       span.colour = colour_pixels + offset;
       span.depth = depths + offset;
       span.count = static_cast<int>(px - start);
-      planes.Evaluate(setup.planes, static_cast<double>(start), static_cast<double>(py), q);
-      std::copy(q, q + kAttributes, span.q);
+      planes.Evaluate(setup.planes, static_cast<double>(start), static_cast<double>(py), span.q);
       shade(span, state);
     }
     for (int i = 0; i < 3; ++i) row_e[i] += row_step[i];

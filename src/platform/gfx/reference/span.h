@@ -14,8 +14,8 @@ struct Span {
   std::uint32_t* colour;
   float* depth;
   int count;
-  float q[kAttributes];     // at the first pixel
-  float step[kAttributes];  // per pixel to the right
+  float q[kAttributes + 1];  // at the first pixel; the last lane is the planes' padding, written with them
+  float step[kAttributes];   // per pixel to the right
 };
 
 // How texture stage 0 combines: the form every mesh and sprite uses (texture x diffuse, alpha from

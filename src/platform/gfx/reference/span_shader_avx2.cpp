@@ -2,6 +2,7 @@
 // at run time; the rest of the program is built for plain x86-64). Every value is worked out exactly as
 // the four-wide shaders do, step for step, so the pixels and depths are the same bits.
 #include "platform/gfx/reference/span.h"
+#include "platform/gfx/reference/span_reads.h"
 
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
@@ -82,25 +83,6 @@ namespace {
   return _mm256_blend_ps(low, _mm256_add_ps(low, step4), 0xF0);
 }
 
-// Whether a shader of these flags reads attribute k: the others are neither started nor stepped (each
-// attribute steps on its own, so leaving some out changes no other value).
-template <bool kTextured, bool kSpecular, bool kPerspective>
-constexpr bool Reads(int k) {
-  switch (k) {
-    case kZ: case kR: case kG: case kB: return true;
-    case kRhw: return kPerspective;
-    case kSr: case kSg: case kSb: return kSpecular;
-    case kU: case kV: return kTextured;
-    default: return false;  // alpha comes from the texture, or is opaque
-  }
-}
-
-// Calls f(std::integral_constant<int, k>) for every attribute k the shader reads, unrolled.
-template <bool kTextured, bool kSpecular, bool kPerspective, typename F, int... K>
-[[gnu::always_inline]] inline void ForEachRead(std::integer_sequence<int, K...>, F f) {
-  ((Reads<kTextured, kSpecular, kPerspective>(K) ? f(std::integral_constant<int, K>{}) : void()), ...);
-}
-
 template <BlendMode kBlend, bool kTextured, bool kSpecular, bool kPerspective>
 void ShadeSpan8(const Span& span, const PixelState& state) {
   const Image* texture = state.Texture;
@@ -108,7 +90,9 @@ void ShadeSpan8(const Span& span, const PixelState& state) {
   const bool gather = kTextured && texture->Pixels.size() <= static_cast<size_t>(INT_MAX);
   const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
   const auto each = [](auto f) {
-    ForEachRead<kTextured, kSpecular, kPerspective>(std::make_integer_sequence<int, kAttributes>{}, f);
+    [&]<int... K>(std::integer_sequence<int, K...>) {
+      ((ShaderReads(K, kTextured, kSpecular, kPerspective) ? f(std::integral_constant<int, K>{}) : void()), ...);
+    }(std::make_integer_sequence<int, kAttributes>{});
   };
   __m256 q[kAttributes], step4[kAttributes];
   each([&](auto k) {

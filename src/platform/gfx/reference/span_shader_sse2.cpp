@@ -3,12 +3,15 @@
 // browser build (Emscripten maps the SSE2 intrinsics onto it). Other processors, and other states, use
 // the portable shaders.
 #include "platform/gfx/reference/span.h"
+#include "platform/gfx/reference/span_reads.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace gfx::reference {
 
@@ -17,16 +20,16 @@ namespace {
 #if defined(__wasm_simd128__)
 // Emscripten's SSE2 conversions go lane by lane through the C library; these give the same results for
 // the values converted here (below 2^30 in magnitude, rounded to nearest even) in one instruction each.
-__m128i TruncateToInt(__m128 v) { return wasm_i32x4_trunc_sat_f32x4(v); }
-__m128i RoundToInt(__m128 v) { return wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest(v)); }
+[[gnu::always_inline]] inline __m128i TruncateToInt(__m128 v) { return wasm_i32x4_trunc_sat_f32x4(v); }
+[[gnu::always_inline]] inline __m128i RoundToInt(__m128 v) { return wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest(v)); }
 #else
-__m128i TruncateToInt(__m128 v) { return _mm_cvttps_epi32(v); }
-__m128i RoundToInt(__m128 v) { return _mm_cvtps_epi32(v); }
+[[gnu::always_inline]] inline __m128i TruncateToInt(__m128 v) { return _mm_cvttps_epi32(v); }
+[[gnu::always_inline]] inline __m128i RoundToInt(__m128 v) { return _mm_cvtps_epi32(v); }
 #endif
 
 // Texel indices along one axis for four coordinates: floor(c x size + bias) wrapped into 0 .. size - 1.
 // Coordinates too large to address a texel sensibly (or not a number) sample texel 0.
-__m128i WrapIndices(__m128 c, int size, float bias) {
+[[gnu::always_inline]] inline __m128i WrapIndices(__m128 c, int size, float bias) {
   const __m128 t = _mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(static_cast<float>(size))), _mm_set1_ps(bias));
   const __m128 limit = _mm_set1_ps(1073741824.0f);
   const __m128 in_range = _mm_and_ps(_mm_cmplt_ps(t, limit), _mm_cmpgt_ps(t, _mm_sub_ps(_mm_setzero_ps(), limit)));
@@ -44,14 +47,44 @@ __m128i WrapIndices(__m128 c, int size, float bias) {
   return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
 }
 
-__m128 Channel(__m128i packed, int shift) {
+[[gnu::always_inline]] inline __m128 Channel(__m128i packed, int shift) {
   return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(packed, shift), _mm_set1_epi32(0xFF)));
 }
 
 // Rounds to the nearest integer and clamps to 0 .. 255 (NaN gives 0).
-__m128i ToBytes(__m128 v) {
+[[gnu::always_inline]] inline __m128i ToBytes(__m128 v) {
   v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
   return RoundToInt(v);
+}
+
+// The first n (1 .. 3) words at p in the low lanes, the others zero: a group the span ends inside
+// touches nothing past its end.
+[[gnu::always_inline]] inline __m128i LoadFirst(const void* p, int n) {
+  const auto* bytes = static_cast<const unsigned char*>(p);
+  std::uint32_t word;
+  if (n == 1) {
+    std::memcpy(&word, bytes, sizeof word);
+    return _mm_cvtsi32_si128(static_cast<int>(word));
+  }
+  const __m128i low = _mm_loadl_epi64(static_cast<const __m128i*>(p));
+  if (n == 2) return low;
+  std::memcpy(&word, bytes + 8, sizeof word);
+  return _mm_unpacklo_epi64(low, _mm_cvtsi32_si128(static_cast<int>(word)));
+}
+
+// Stores the low n (1 .. 3) lanes of v at p.
+[[gnu::always_inline]] inline void StoreFirst(void* p, __m128i v, int n) {
+  auto* bytes = static_cast<unsigned char*>(p);
+  std::uint32_t word;
+  if (n == 1) {
+    word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+    std::memcpy(bytes, &word, sizeof word);
+    return;
+  }
+  _mm_storel_epi64(static_cast<__m128i*>(p), v);
+  if (n == 2) return;
+  word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
+  std::memcpy(bytes + 8, &word, sizeof word);
 }
 
 template <BlendMode kBlend, bool kTextured, bool kSpecular, bool kPerspective>
@@ -59,23 +92,21 @@ void ShadeSpan4(const Span& span, const PixelState& state) {
   const Image* texture = state.Texture;
   const bool depth_test = state.DepthTest, depth_write = state.DepthTest && state.DepthWrite;
   const __m128 lane = _mm_set_ps(3, 2, 1, 0);
+  const auto each = [](auto f) {
+    [&]<int... K>(std::integer_sequence<int, K...>) {
+      ((ShaderReads(K, kTextured, kSpecular, kPerspective) ? f(std::integral_constant<int, K>{}) : void()), ...);
+    }(std::make_integer_sequence<int, kAttributes>{});
+  };
   __m128 q[kAttributes], step4[kAttributes];
-  for (int k = 0; k < kAttributes; ++k) {
+  each([&](auto k) {
     q[k] = _mm_add_ps(_mm_set1_ps(span.q[k]), _mm_mul_ps(lane, _mm_set1_ps(span.step[k])));
     step4[k] = _mm_set1_ps(span.step[k] * 4.0f);
-  }
+  });
   const __m128 k255 = _mm_set1_ps(255.0f), inv255 = _mm_set1_ps(1.0f / 255.0f);
   for (int i = 0; i < span.count; i += 4) {
     const int n = std::min(4, span.count - i);
     const bool whole = n == 4;
-    // A group the span ends inside goes through copies, so nothing past its end is touched.
-    alignas(16) float depth_in[4] = {0, 0, 0, 0};
-    alignas(16) std::uint32_t colour_in[4] = {0, 0, 0, 0};
-    if (!whole) {
-      std::memcpy(depth_in, span.depth + i, sizeof(float) * static_cast<size_t>(n));
-      std::memcpy(colour_in, span.colour + i, sizeof(std::uint32_t) * static_cast<size_t>(n));
-    }
-    const __m128 stored = whole ? _mm_loadu_ps(span.depth + i) : _mm_load_ps(depth_in);
+    const __m128 stored = whole ? _mm_loadu_ps(span.depth + i) : _mm_castsi128_ps(LoadFirst(span.depth + i, n));
     __m128 pass = _mm_cmplt_ps(lane, _mm_set1_ps(static_cast<float>(n)));
     if (depth_test) pass = _mm_and_ps(pass, _mm_cmple_ps(q[kZ], stored));
     if (_mm_movemask_ps(pass) != 0) {
@@ -106,7 +137,7 @@ void ShadeSpan4(const Span& span, const PixelState& state) {
         b = _mm_min_ps(k255, _mm_add_ps(b, _mm_mul_ps(q[kSb], scale)));
       }
       const __m128i old = whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(span.colour + i))
-                                : _mm_load_si128(reinterpret_cast<const __m128i*>(colour_in));
+                                : LoadFirst(span.colour + i, n);
       if constexpr (kBlend == BlendMode::SourceAlpha) {
         const __m128 alpha = _mm_mul_ps(a, inv255);
         const __m128 dr = Channel(old, 16), dg = Channel(old, 8), db = Channel(old, 0);
@@ -124,15 +155,11 @@ void ShadeSpan4(const Span& span, const PixelState& state) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(span.colour + i), colour_out);
         if (depth_write) _mm_storeu_ps(span.depth + i, depth_out);
       } else {
-        _mm_store_si128(reinterpret_cast<__m128i*>(colour_in), colour_out);
-        std::memcpy(span.colour + i, colour_in, sizeof(std::uint32_t) * static_cast<size_t>(n));
-        if (depth_write) {
-          _mm_store_ps(depth_in, depth_out);
-          std::memcpy(span.depth + i, depth_in, sizeof(float) * static_cast<size_t>(n));
-        }
+        StoreFirst(span.colour + i, colour_out, n);
+        if (depth_write) StoreFirst(span.depth + i, _mm_castps_si128(depth_out), n);
       }
     }
-    for (int k = 0; k < kAttributes; ++k) q[k] = _mm_add_ps(q[k], step4[k]);
+    if (i + 4 < span.count) each([&](auto k) { q[k] = _mm_add_ps(q[k], step4[k]); });
   }
 }
 
