@@ -15,19 +15,20 @@ constexpr std::size_t kIndexBytes = 2, kPositionBytes = 12;
 
 // Key shapes of large models hold millions of corners: the maximum is taken over lanes that the
 // compiler keeps in vector registers (std::max_element, which tracks a position, is several times slower).
-std::uint32_t IndexLimitOf(const std::vector<std::uint16_t>& indices) {
-  if (indices.empty()) return 0;
+std::uint16_t TopOf(const std::uint16_t* p, std::size_t n) {
   constexpr std::size_t kLanes = 16;
   std::uint16_t lanes[kLanes] = {};
-  const std::uint16_t* p = indices.data();
-  const std::size_t n = indices.size();
   std::size_t i = 0;
   for (; i + kLanes <= n; i += kLanes)
     for (std::size_t k = 0; k < kLanes; ++k) lanes[k] = lanes[k] > p[i + k] ? lanes[k] : p[i + k];
   std::uint16_t top = 0;
   for (; i < n; ++i) top = top > p[i] ? top : p[i];
   for (const std::uint16_t lane : lanes) top = top > lane ? top : lane;
-  return top + 1u;
+  return top;
+}
+
+std::uint32_t IndexLimitOf(const std::vector<std::uint16_t>& indices) {
+  return indices.empty() ? 0 : TopOf(indices.data(), indices.size()) + 1u;
 }
 
 // The reason a pair that the fit rule refused gives: corners against the model's, or the highest vertex
@@ -47,8 +48,12 @@ MyMotionOBJ& MyMotionOBJ::Clear() {
 
 namespace {
 
-// Reads the first count bytes of a file into memory the loader holds; false when they cannot be read.
-using ReadStart = std::function<bool(std::size_t count, char* into)>;
+// Reads the first count bytes of a file into memory the loader holds, in pieces each handed to seen
+// (offset, length) once in place; false when they cannot be read.
+using Seen = std::function<void(std::size_t offset, std::size_t length)>;
+using ReadStart = std::function<bool(std::size_t count, char* into, const Seen& seen)>;
+// Pieces small enough to stay in the cache until they are looked at; whole indices.
+constexpr std::size_t kPieceBytes = 256 * 1024;
 
 // A key-shape pair as the loader reads it: the two files' names (for errors) and lengths, and the
 // first bytes of either on demand, so that only what the morph can use is ever read.
@@ -85,17 +90,23 @@ std::optional<KeyShapeError> LoadPair(MyMotionOBJ& key, const KeyShapePair& pair
 
   if (!charge(std::uint64_t{model_corners} * kIndexBytes)) return KeyShapeError{KeyShapeProblem::OverBudget, pair.Idt};
   std::vector<std::uint16_t> indices(model_corners);
-  if (!pair.ReadIdt(indices.size() * kIndexBytes, reinterpret_cast<char*>(indices.data()))) {
+  // The highest index is taken as each piece arrives, not in a pass of its own over the whole.
+  std::uint16_t top = 0;
+  const auto top_of_piece = [&](std::size_t offset, std::size_t length) {
+    top = std::max(top, TopOf(indices.data() + offset / kIndexBytes, length / kIndexBytes));
+  };
+  if (!pair.ReadIdt(indices.size() * kIndexBytes, reinterpret_cast<char*>(indices.data()), top_of_piece)) {
     key.Clear();
     return KeyShapeError{KeyShapeProblem::Unreadable, pair.Idt};
   }
-  const std::uint32_t limit = IndexLimitOf(indices);
+  const std::uint32_t limit = indices.empty() ? 0 : top + 1u;
   if (const KeyShapeFit fit = JudgeKeyShapeFit(indices.size(), limit, positions, model_corners); fit != KeyShapeFit::Fits)
     return Misfit(fit, pair.Idt, corners, model_corners, limit, positions);
 
   if (!charge(std::uint64_t{limit} * kPositionBytes)) return KeyShapeError{KeyShapeProblem::OverBudget, pair.Idt};
   std::vector<float> coordinates(std::size_t{limit} * 3);
-  if (!pair.ReadVdt(coordinates.size() * sizeof(float), reinterpret_cast<char*>(coordinates.data()))) {
+  if (!pair.ReadVdt(coordinates.size() * sizeof(float), reinterpret_cast<char*>(coordinates.data()),
+                    [](std::size_t, std::size_t) {})) {
     key.Clear();
     return KeyShapeError{KeyShapeProblem::Unreadable, pair.Vdt};
   }
@@ -105,9 +116,13 @@ std::optional<KeyShapeError> LoadPair(MyMotionOBJ& key, const KeyShapePair& pair
 
 // The first count bytes; false when there are fewer.
 ReadStart StartOf(std::string_view bytes) {
-  return [bytes](std::size_t count, char* into) {
+  return [bytes](std::size_t count, char* into, const Seen& seen) {
     if (count > bytes.size()) return false;
-    if (count > 0) std::memcpy(into, bytes.data(), count);
+    for (std::size_t offset = 0; offset < count; offset += kPieceBytes) {
+      const std::size_t length = std::min(kPieceBytes, count - offset);
+      std::memcpy(into + offset, bytes.data() + offset, length);
+      seen(offset, length);
+    }
     return true;
   };
 }
@@ -125,7 +140,9 @@ std::optional<KeyShapeError> MyMotionOBJ::Load(const SceneFolder& folder, int i,
   if (!idt_length) return KeyShapeError{KeyShapeProblem::Unreadable, idt};
   if (!vdt_length) return KeyShapeError{KeyShapeProblem::Unreadable, vdt};
   const auto start_of = [](const std::string& path) -> ReadStart {
-    return [path](std::size_t count, char* into) { return os::ReadFileStartInto(path, into, count); };
+    return [path](std::size_t count, char* into, const Seen& seen) {
+      return os::ReadFileStartInto(path, into, count, kPieceBytes, seen);
+    };
   };
   return LoadPair(*this, {idt, vdt, *idt_length, *vdt_length, start_of(idt), start_of(vdt)}, model_corners, vdt_path,
                   budget);

@@ -67,7 +67,9 @@ class SceneChecker {
       Report("env.ini", "missing: the camera and the control points all read as 0");
       return;
     }
-    const os::IniFile ini(Path("env.ini"));
+    // Judged by its size before it is read, with the limit the viewer puts on it: one too large reads
+    // as empty here, and the tables' check says it cannot be opened.
+    const os::IniFile ini(Path("env.ini"), kMaxSceneTextBytes);
     constexpr const char* kAbsent = "\x7f";  // a missing key is a plain 0, no problem
     for (const EnvironmentKey& key : kEnvironmentKeys) {
       const std::string value = ini.ReadString(kEnvironmentSection, key.Name, kAbsent);

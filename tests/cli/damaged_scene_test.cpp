@@ -176,6 +176,20 @@ TEST_P(HostileFolderAttacks, NothingOutsideChangesAndMemoryAndTimeStayBounded) {
 INSTANTIATE_TEST_SUITE_P(HostileFolders, HostileFolderAttacks, ::testing::Range<std::size_t>(0, test::HostileFolders().size()),
                          AttackName);
 
+// A scene's settings file far over its limit is refused from its size: neither the viewer nor the
+// check reads it, so the memory it takes stays near that of the demo, not the file's.
+TEST(HostileFolders, AnOversizedEnvIniIsRefusedWithoutBeingRead) {
+  test::TempDir root;
+  test::CopySmallDemo(root.Path());
+  std::filesystem::resize_file(root / "dir10/env.ini", 250u * 1024 * 1024);
+  const test::ChildRun run = test::RunInChild([&] { return UseTheFolder(root.Path()); });
+  EXPECT_TRUE(run.Finished) << run.Output;
+  EXPECT_NE(run.Output.find("env.ini は開けません"), std::string::npos) << run.Output;
+  if (!test::kUnderAddressSanitizer) {
+    EXPECT_LT(run.PeakBytes, 64u * 1024 * 1024);
+  }
+}
+
 TEST(HostileFolders, KorvelDemoWritesNothingThroughAPlantedLink) {
   test::TempDir base;
   const std::string root = base / "demo", outside = base / "home";

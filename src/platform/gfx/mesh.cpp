@@ -294,12 +294,12 @@ const std::vector<std::uint32_t>& Mesh::NormalGroups(const std::vector<std::uint
 }
 
 void Mesh::ComputeNormals(const std::vector<std::uint32_t>& adjacency) {
+  const bool regrouped = groups_.empty() || adjacency != groups_adjacency_;
   const std::vector<std::uint32_t>& group = NormalGroups(adjacency);
   std::byte* bytes = vertices_->Lock(0, 0);
   if (bytes == nullptr) return;
   const std::byte* index_bytes = indices_->Data();
   sums_.assign(num_vertices_, Vec3{});
-  face_normals_.resize(num_faces_);
   auto position = [bytes](std::uint32_t v) {
     Vec3 p;
     std::memcpy(&p, bytes + std::size_t{v} * sizeof(MeshVertex), sizeof p);
@@ -308,9 +308,10 @@ void Mesh::ComputeNormals(const std::vector<std::uint32_t>& adjacency) {
   auto corners = [index_bytes](std::uint32_t f, std::uint16_t (&corner)[3]) {
     std::memcpy(corner, index_bytes + std::size_t{f} * 6, sizeof corner);
   };
-  // Large meshes are split over the shared pool. Each group's sum still adds its faces' normals in
-  // face order (a task owns a range of groups and walks every face), so the result does not depend on
-  // the number of threads.
+  // Large meshes are split over the shared pool, each task owning a range of groups. Each group's sum
+  // still adds its faces' normals in face order, so the result does not depend on the number of
+  // threads. A face's normal is worked out by each task that needs it rather than stored: a stored
+  // one would cost more memory traffic than the product.
   os::ThreadPool* pool = num_faces_ >= kMinFacesForThreads ? &os::SharedPool() : nullptr;
   const std::size_t tasks = pool != nullptr ? pool->Threads() : 1;
   auto run = [&](const std::function<void(std::size_t)>& task) {
@@ -323,23 +324,46 @@ void Mesh::ComputeNormals(const std::vector<std::uint32_t>& adjacency) {
   auto share = [tasks](std::size_t count, std::size_t task) {
     return std::pair<std::size_t, std::size_t>{count * task / tasks, count * (task + 1) / tasks};
   };
-  run([&](std::size_t task) {
-    const auto [begin, end] = share(num_faces_, task);
-    for (std::size_t f = begin; f < end; ++f) {
-      std::uint16_t corner[3];
-      corners(static_cast<std::uint32_t>(f), corner);
-      const Vec3 a = position(corner[0]);
-      // Clockwise front faces in a left-handed system: this cross product points out of the front.
-      face_normals_[f] = Cross(position(corner[1]) - a, position(corner[2]) - a);
+  auto owns = [&](std::uint32_t f, std::size_t low, std::size_t high) {
+    std::uint16_t corner[3];
+    corners(f, corner);
+    for (std::uint16_t c : corner)
+      if (group[c] >= low && group[c] < high) return true;
+    return false;
+  };
+  // The faces each task needs, listed while the groups stay the same; none listed (walk them all)
+  // where a task needs most of them anyway.
+  if (regrouped || task_faces_.size() != tasks) {
+    task_faces_.assign(tasks, {});
+    if (tasks > 1) {
+      run([&](std::size_t task) {
+        const auto [low, high] = share(num_vertices_, task);
+        std::size_t count = 0;
+        for (std::uint32_t f = 0; f < num_faces_; ++f) count += owns(f, low, high) ? 1 : 0;
+        if (count * 4 > std::size_t{num_faces_} * 3) return;
+        std::vector<std::uint32_t>& list = task_faces_[task];
+        list.reserve(count);
+        for (std::uint32_t f = 0; f < num_faces_; ++f)
+          if (owns(f, low, high)) list.push_back(f);
+      });
     }
-  });
+  }
   run([&](std::size_t task) {
     const auto [low, high] = share(num_vertices_, task);
-    for (std::uint32_t f = 0; f < num_faces_; ++f) {
+    const auto add = [&](std::uint32_t f) {
       std::uint16_t corner[3];
       corners(f, corner);
+      const Vec3 a = position(corner[0]);
+      // Clockwise front faces in a left-handed system: this cross product points out of the front.
+      const Vec3 normal = Cross(position(corner[1]) - a, position(corner[2]) - a);
       for (std::uint16_t c : corner)
-        if (group[c] >= low && group[c] < high) sums_[group[c]] = sums_[group[c]] + face_normals_[f];
+        if (group[c] >= low && group[c] < high) sums_[group[c]] = sums_[group[c]] + normal;
+    };
+    const std::vector<std::uint32_t>& list = task_faces_[task];
+    if (list.empty()) {
+      for (std::uint32_t f = 0; f < num_faces_; ++f) add(f);
+    } else {
+      for (const std::uint32_t f : list) add(f);
     }
   });
   run([&](std::size_t task) {

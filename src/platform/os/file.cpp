@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -139,6 +140,18 @@ std::optional<std::string> ReadFileStart(std::string_view path, std::uint64_t co
 bool ReadFileStartInto(std::string_view path, char* into, std::size_t count) {
   const Fd fd = OpenForStart(path, count);
   return fd.ok() && ReadExactly(fd, into, count);
+}
+
+bool ReadFileStartInto(std::string_view path, char* into, std::size_t count, std::size_t piece,
+                       const std::function<void(std::size_t offset, std::size_t length)>& seen) {
+  const Fd fd = OpenForStart(path, count);
+  if (!fd.ok() || piece == 0) return false;
+  for (std::size_t offset = 0; offset < count; offset += piece) {
+    const std::size_t length = std::min(piece, count - offset);
+    if (!ReadExactly(fd, into + offset, length)) return false;
+    seen(offset, length);
+  }
+  return true;
 }
 
 bool WriteWholeFile(std::string_view path, std::string_view bytes, LastLink link) {

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file operations on resolved paths. Every path goes through ResolvePath first.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ std::optional<std::string> ReadFileStart(std::string_view path, std::uint64_t co
 // The same into count bytes the caller holds (a large read need not be copied again); false when the
 // file cannot be opened or read or is shorter.
 bool ReadFileStartInto(std::string_view path, char* into, std::size_t count);
+// The same in pieces of at most piece bytes, each handed to seen (its offset and length) as soon as it
+// is in place, so that the caller can look at it while it is still in the cache.
+bool ReadFileStartInto(std::string_view path, char* into, std::size_t count, std::size_t piece,
+                       const std::function<void(std::size_t offset, std::size_t length)>& seen);
 
 // Whether a write may go through a link in the file's own name.
 enum class LastLink {
