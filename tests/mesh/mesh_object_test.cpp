@@ -311,6 +311,20 @@ TEST_F(MeshObject, RecomputedNormalsFaceTheViewerAndSeamsShareThem) {
     EXPECT_NEAR(n.x, 0.0f, 1e-6f) << v;
   }
   EXPECT_EQ(mesh.Adjacency[0 * 3 + 1], 1u);  // edge 1-2 of face 0 borders face 1
+  // Normals of a model that did not move are kept; a moved vertex is followed, however it was written.
+  const std::uint64_t revision = mesh.VertexBuffer->Revision();
+  mesh.Mesh->ComputeNormals(mesh.Adjacency);
+  EXPECT_EQ(mesh.VertexBuffer->Revision(), revision);
+  std::byte* bytes = mesh.VertexBuffer->Lock(0, 0);
+  ASSERT_NE(bytes, nullptr);
+  const float lifted = 1.0f;
+  std::memcpy(bytes + 5 * 32 + 8, &lifted, sizeof lifted);  // the far corner of face 1 up to z = 1
+  mesh.VertexBuffer->Unlock();
+  mesh.Mesh->ComputeNormals(mesh.Adjacency);
+  gfx::Vec3 n;
+  std::memcpy(&n, mesh.VertexBuffer->Data() + 5 * 32 + 12, sizeof n);
+  EXPECT_LT(n.z, -0.1f);
+  EXPECT_GT(std::abs(n.x) + std::abs(n.y), 0.1f);
 }
 
 TEST_F(MeshObject, RecomputedNormalsAreTheSameOnAnyNumberOfThreads) {

@@ -295,6 +295,8 @@ const std::vector<std::uint32_t>& Mesh::NormalGroups(const std::vector<std::uint
 
 void Mesh::ComputeNormals(const std::vector<std::uint32_t>& adjacency) {
   const bool regrouped = groups_.empty() || adjacency != groups_adjacency_;
+  const std::pair<std::uint64_t, std::uint64_t> from{vertices_->Revision(), indices_->Revision()};
+  if (!regrouped && normals_from_ == from) return;
   const std::vector<std::uint32_t>& group = NormalGroups(adjacency);
   std::byte* bytes = vertices_->Lock(0, 0);
   if (bytes == nullptr) return;
@@ -349,7 +351,8 @@ void Mesh::ComputeNormals(const std::vector<std::uint32_t>& adjacency) {
     }
   }
   run([&](std::size_t task) {
-    const auto [low, high] = share(num_vertices_, task);
+    const std::pair<std::size_t, std::size_t> range = share(num_vertices_, task);
+    const std::size_t low = range.first, high = range.second;  // named, for the lambda below to capture
     const auto add = [&](std::uint32_t f) {
       std::uint16_t corner[3];
       corners(f, corner);
@@ -374,6 +377,7 @@ void Mesh::ComputeNormals(const std::vector<std::uint32_t>& adjacency) {
     }
   });
   vertices_->Unlock();
+  normals_from_.emplace(vertices_->Revision(), indices_->Revision());
 }
 
 void Mesh::DrawSubset(Device& device, std::uint32_t attribute_id) const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/device.h"
@@ -83,6 +84,9 @@ class Mesh {
   // For each task of ComputeNormals the faces with a corner in its groups, kept with the groups;
   // empty where the task walks every face.
   std::vector<std::vector<std::uint32_t>> task_faces_;
+  // The revisions of the vertices and indices the normals were last computed from: while neither
+  // buffer changes (a still model) the normals would come out the same, so they are not recomputed.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> normals_from_;
 };
 
 }  // namespace gfx
