@@ -350,9 +350,10 @@ void Mesh::ComputeNormals(const std::vector<std::uint32_t>& adjacency) {
       });
     }
   }
-  run([&](std::size_t task) {
-    const std::pair<std::size_t, std::size_t> range = share(num_vertices_, task);
-    const std::size_t low = range.first, high = range.second;  // named, for the lambda below to capture
+  // Each range of groups sums into its own array, copied into sums_ at the end: sums of neighbouring
+  // ranges share cache lines, and two threads writing one line by turns run slower than one thread.
+  const auto sum = [&](std::size_t low, std::size_t high, const std::vector<std::uint32_t>& list) {
+    std::vector<Vec3> own(high - low);
     const auto add = [&](std::uint32_t f) {
       std::uint16_t corner[3];
       corners(f, corner);
@@ -360,15 +361,26 @@ void Mesh::ComputeNormals(const std::vector<std::uint32_t>& adjacency) {
       // Clockwise front faces in a left-handed system: this cross product points out of the front.
       const Vec3 normal = Cross(position(corner[1]) - a, position(corner[2]) - a);
       for (std::uint16_t c : corner)
-        if (group[c] >= low && group[c] < high) sums_[group[c]] = sums_[group[c]] + normal;
+        if (group[c] >= low && group[c] < high) own[group[c] - low] = own[group[c] - low] + normal;
     };
-    const std::vector<std::uint32_t>& list = task_faces_[task];
     if (list.empty()) {
       for (std::uint32_t f = 0; f < num_faces_; ++f) add(f);
     } else {
       for (const std::uint32_t f : list) add(f);
     }
-  });
+    std::copy(own.begin(), own.end(), sums_.begin() + static_cast<std::ptrdiff_t>(low));
+  };
+  // Where no task has a list (every part of the model touches most faces), splitting would only repeat
+  // the walk on each thread: one walk sums every group.
+  const bool split = std::any_of(task_faces_.begin(), task_faces_.end(), [](const auto& list) { return !list.empty(); });
+  if (split) {
+    run([&](std::size_t task) {
+      const auto range = share(num_vertices_, task);
+      sum(range.first, range.second, task_faces_[task]);
+    });
+  } else {
+    sum(0, num_vertices_, {});
+  }
   run([&](std::size_t task) {
     const auto [begin, end] = share(num_vertices_, task);
     for (std::size_t i = begin; i < end; ++i) {
