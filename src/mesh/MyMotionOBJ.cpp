@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "mesh/key_shape_fit.h"
+#include "platform/gfx/index_bounds.h"
 #include "platform/os/file.h"
 #include "platform/ui/format.h"
 
@@ -13,18 +14,9 @@ namespace {
 
 constexpr std::size_t kIndexBytes = 2, kPositionBytes = 12;
 
-// Key shapes of large models hold millions of corners: the maximum is taken over lanes that the
-// compiler keeps in vector registers (std::max_element, which tracks a position, is several times slower).
-std::uint16_t TopOf(const std::uint16_t* p, std::size_t n) {
-  constexpr std::size_t kLanes = 16;
-  std::uint16_t lanes[kLanes] = {};
-  std::size_t i = 0;
-  for (; i + kLanes <= n; i += kLanes)
-    for (std::size_t k = 0; k < kLanes; ++k) lanes[k] = lanes[k] > p[i + k] ? lanes[k] : p[i + k];
-  std::uint16_t top = 0;
-  for (; i < n; ++i) top = top > p[i] ? top : p[i];
-  for (const std::uint16_t lane : lanes) top = top > lane ? top : lane;
-  return top;
+// The highest of count indices (0 for none).
+std::uint16_t TopOf(const std::uint16_t* p, std::size_t count) {
+  return static_cast<std::uint16_t>(gfx::BoundsOfIndices(reinterpret_cast<const std::byte*>(p), count).High);
 }
 
 std::uint32_t IndexLimitOf(const std::vector<std::uint16_t>& indices) {

@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "platform/gfx/index_bounds.h"
 #include "platform/os/thread_pool.h"
 
 namespace gfx::pipeline {
@@ -18,36 +14,6 @@ namespace {
 constexpr unsigned kMaxPrimitives = 1u << 26;
 // Triangle corners one task of the pool resolves through the indices.
 constexpr std::size_t kCornersPerTask = 3 * 8192;
-
-// The lowest and highest of count 16-bit indices at bytes (0xFFFF and 0 for none): eight at a time
-// where SSE2 allows, since every indexed draw scans all its indices on the calling thread.
-void IndexBounds(const std::byte* bytes, std::size_t count, unsigned& low, unsigned& high) {
-  low = 0xFFFF, high = 0;
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  // SSE2 compares 16-bit lanes as signed numbers: flipping the top bit keeps the unsigned order.
-  const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
-  __m128i lows = _mm_set1_epi16(0x7FFF), highs = flip;
-  for (; i + 8 <= count; i += 8) {
-    const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * i)), flip);
-    lows = _mm_min_epi16(lows, v);
-    highs = _mm_max_epi16(highs, v);
-  }
-  std::uint16_t lanes[16];
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), _mm_xor_si128(lows, flip));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes + 8), _mm_xor_si128(highs, flip));
-  for (int k = 0; k < 8; ++k) {
-    low = std::min<unsigned>(low, lanes[k]);
-    high = std::max<unsigned>(high, lanes[8 + k]);
-  }
-#endif
-  for (; i < count; ++i) {
-    std::uint16_t index;
-    std::memcpy(&index, bytes + 2 * i, sizeof index);
-    low = std::min<unsigned>(low, index);
-    high = std::max<unsigned>(high, index);
-  }
-}
 
 }  // namespace
 
@@ -87,7 +53,8 @@ bool IndexRange(const DeviceState& state, PrimitiveType type, unsigned start_ind
   const auto& indices = state.Indices;
   const std::size_t count = VerticesOf(type, primitive_count);
   if (!indices || count == 0 || static_cast<std::size_t>(start_index) + count > indices->Count()) return false;
-  IndexBounds(indices->Data() + 2 * static_cast<std::size_t>(start_index), count, low, high);
+  const IndexBounds bounds = BoundsOfIndices(indices->Data() + 2 * static_cast<std::size_t>(start_index), count);
+  low = bounds.Low, high = bounds.High;
   return true;
 }
 
