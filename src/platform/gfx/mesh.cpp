@@ -268,8 +268,7 @@ std::vector<std::uint32_t> Mesh::TakeAdjacency() {
   return GenerateAdjacency();
 }
 
-const std::vector<std::uint32_t>& Mesh::NormalGroups(const std::vector<std::uint32_t>& adjacency) {
-  if (!groups_.empty() && adjacency == groups_adjacency_) return groups_;
+void Mesh::MakeNormalGroups(const std::vector<std::uint32_t>& adjacency) {
   const std::size_t corners = std::size_t{num_faces_} * 3;
   const IndexBuffer& indices = *indices_;
   const auto idx = [&indices](std::size_t corner) -> std::uint32_t { return indices.At(corner); };
@@ -290,18 +289,18 @@ const std::vector<std::uint32_t>& Mesh::NormalGroups(const std::vector<std::uint
   }
   for (std::uint32_t i = 0; i < num_vertices_; ++i) groups_[i] = Find(groups_, i);  // flatten
   groups_adjacency_ = adjacency;
-  return groups_;
 }
 
 void Mesh::ComputeNormals(const std::vector<std::uint32_t>& adjacency) {
   const bool regrouped = groups_.empty() || adjacency != groups_adjacency_;
   const std::pair<std::uint64_t, std::uint64_t> from{vertices_->Revision(), indices_->Revision()};
   if (!regrouped && normals_from_ == from) return;
-  const std::vector<std::uint32_t>& group = NormalGroups(adjacency);
+  if (regrouped) MakeNormalGroups(adjacency);
+  const std::vector<std::uint32_t>& group = groups_;
   std::byte* bytes = vertices_->Lock(0, 0);
   if (bytes == nullptr) return;
   const std::byte* index_bytes = indices_->Data();
-  sums_.assign(num_vertices_, Vec3{});
+  sums_.resize(num_vertices_);  // every entry is written below, range by range
   auto position = [bytes](std::uint32_t v) {
     Vec3 p;
     std::memcpy(&p, bytes + std::size_t{v} * sizeof(MeshVertex), sizeof p);

@@ -70,8 +70,9 @@ class Mesh {
   Mesh() = default;
   // GenerateAdjacency with the memory of a list that is no longer needed for its edges.
   std::vector<std::uint32_t> GenerateAdjacency(std::vector<std::uint32_t> edges) const;
-  // The vertices joined for normals, as a union-find forest; rebuilt when the adjacency changes.
-  const std::vector<std::uint32_t>& NormalGroups(const std::vector<std::uint32_t>& adjacency);
+  // The vertices joined for normals (groups_), as a union-find forest, made from the adjacency;
+  // ComputeNormals makes them again when the adjacency changes.
+  void MakeNormalGroups(const std::vector<std::uint32_t>& adjacency);
 
   std::shared_ptr<VertexBuffer> vertices_;
   std::shared_ptr<IndexBuffer> indices_;
