@@ -24,6 +24,7 @@ struct Inputs {
   gfx::Material Material;
   bool OtherTexture = false;
   std::uint32_t ColorOp = gfx::kTopModulate;
+  bool SpriteOtherTexture = false;  // the sprite alone takes the other texture
   gfx::Color ClearColor = 0xFF203040;
   float ClearZ = 1.0f;
 
@@ -60,9 +61,12 @@ struct Scene {
   }
 };
 
-void DrawFrame(gfx::Device& d, const Scene& s, const Inputs& in) {
+// A frame is three commands: the clear, the model, the sprite.
+void DrawClear(gfx::Device& d, const Inputs& in) {
   d.Clear(gfx::kClearTarget | gfx::kClearZBuffer, in.ClearColor, in.ClearZ, 0);
-  d.BeginScene();
+}
+
+void DrawModel(gfx::Device& d, const Scene& s, const Inputs& in) {
   d.SetTransform(gfx::TransformType::World, in.World);
   d.SetTransform(gfx::TransformType::View, in.View);
   d.SetTransform(gfx::TransformType::Projection, in.Projection);
@@ -76,10 +80,33 @@ void DrawFrame(gfx::Device& d, const Scene& s, const Inputs& in) {
   d.SetIndices(s.Indices, 0);
   d.SetVertexShader(gfx::kFvfMesh);
   EXPECT_TRUE(d.DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, s.VertexCount, 0, s.TriangleCount));
+}
+
+void DrawSprite(gfx::Device& d, const Scene& s, const Inputs& in) {
+  if (in.SpriteOtherTexture) d.SetTexture(0, s.OtherTexture);
   d.SetStreamSource(0, s.Sprite, sizeof(test::ScreenVertex));
   d.SetVertexShader(gfx::kFvfScreen);
   EXPECT_TRUE(d.DrawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2));
+}
+
+void DrawFrame(gfx::Device& d, const Scene& s, const Inputs& in) {
+  DrawClear(d, in);
+  d.BeginScene();
+  DrawModel(d, s, in);
+  DrawSprite(d, s, in);
   d.EndScene();
+}
+
+// Frames in which the sprite alone changes: the first keeps a copy of the unchanged start (the clear
+// and the model), the second puts it back instead of drawing it.
+void PutBackTheStart(gfx::ReferenceDevice& d, const Scene& s, Inputs& in) {
+  for (const bool other : {true, false}) {
+    in.SpriteOtherTexture = other;
+    DrawFrame(d, s, in);
+    d.Present();
+  }
+  ASSERT_EQ(d.Frames().SavedCommands(), 2u);
+  ASSERT_EQ(d.Frames().Restores(), 1u);
 }
 
 // Counts what the device hands its window.
@@ -154,28 +181,32 @@ TEST(RepeatedFrames, AChangeOfAnyInputIsDrawn) {
       {"index", [](Inputs&, Scene& s) { WriteAt<std::uint8_t>(*s.Indices, 6 * 108 * 2, 0); }},
       {"sprite vertex", [](Inputs&, Scene& s) { WriteAt<float>(*s.Sprite, 24, 90.0f); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Window window;
-    auto d = MakeDevice(&window);
-    Scene s(*d);
-    Inputs in;
-    DrawFrame(*d, s, in);
-    d->Present();
-    const gfx::Image before = d->BackBuffer();
-    DrawFrame(*d, s, in);
-    d->Present();
-    ASSERT_EQ(d->Frames().Repeats(), 1u);
+  // Each change also after frames that put their unchanged start back from a copy, which a change
+  // in that start must not use.
+  for (const Case& c : cases)
+    for (const bool put_back : {false, true}) {
+      SCOPED_TRACE(c.name + (put_back ? ", start put back before" : ""));
+      Window window;
+      auto d = MakeDevice(&window);
+      Scene s(*d);
+      Inputs in;
+      DrawFrame(*d, s, in);
+      d->Present();
+      if (put_back) PutBackTheStart(*d, s, in);
+      const gfx::Image before = d->BackBuffer();
+      DrawFrame(*d, s, in);
+      d->Present();
+      ASSERT_EQ(d->Frames().Repeats(), 1u);
 
-    c.change(in, s);
-    DrawFrame(*d, s, in);
-    d->Present();
-    EXPECT_EQ(d->Frames().Repeats(), 1u);
-    EXPECT_EQ(window.Pictures, 2);
-    const gfx::Image after = d->BackBuffer();
-    EXPECT_NE(after.Pixels, before.Pixels);  // the change shows
-    EXPECT_EQ(after.Pixels, Fresh(s, in).Pixels);
-  }
+      c.change(in, s);
+      DrawFrame(*d, s, in);
+      d->Present();
+      EXPECT_EQ(d->Frames().Repeats(), 1u);
+      EXPECT_EQ(window.Pictures, put_back ? 4 : 2);
+      const gfx::Image after = d->BackBuffer();
+      EXPECT_NE(after.Pixels, before.Pixels);  // the change shows
+      EXPECT_EQ(after.Pixels, Fresh(s, in).Pixels);
+    }
 }
 
 // A frame that repeats the last one up to a point and then differs draws the held-back part as it was
@@ -224,6 +255,70 @@ TEST(RepeatedFrames, TheBackBufferShowsWhatThisFrameDrewSoFar) {
   auto fresh = MakeDevice(nullptr);
   first_part(*fresh);
   EXPECT_EQ(d->BackBuffer().Pixels, fresh->BackBuffer().Pixels);
+}
+
+// A frame whose start repeats the last one's is put back from the copy only where it repeats all the
+// copy stands for; reading the picture partway, or a reset in between, shows what was drawn so far.
+TEST(RepeatedFrames, AStartPutBackFromTheCopyShowsWhatDrawingItWould) {
+  struct Case {
+    std::string name;
+    int commands;  // of the next frame before the picture is read: 1 the clear, 2 and the model, 3 all
+    bool reset;
+    std::uint64_t restores;  // frames put back from the copy by the end of the next frame
+  };
+  const Case cases[] = {
+      {"read after the clear", 1, false, 1},
+      {"read after the model", 2, false, 2},
+      {"read after the sprite", 3, false, 2},
+      {"reset before the frame", 3, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = MakeDevice(nullptr);
+    const Scene s(*d);
+    Inputs in;
+    DrawFrame(*d, s, in);
+    d->Present();
+    PutBackTheStart(*d, s, in);
+    if (c.reset) {
+      gfx::PresentParameters p;
+      p.BackBufferWidth = 160;
+      p.BackBufferHeight = 120;
+      ASSERT_TRUE(d->Reset(p));
+    }
+
+    in.SpriteOtherTexture = true;
+    auto fresh = MakeDevice(nullptr);
+    for (gfx::Device* device : {static_cast<gfx::Device*>(d.get()), static_cast<gfx::Device*>(fresh.get())}) {
+      DrawClear(*device, in);
+      if (c.commands >= 2) DrawModel(*device, s, in);
+      if (c.commands >= 3) DrawSprite(*device, s, in);
+    }
+    EXPECT_EQ(d->BackBuffer().Pixels, fresh->BackBuffer().Pixels);
+    if (c.commands < 2) DrawModel(*d, s, in);
+    if (c.commands < 3) DrawSprite(*d, s, in);
+    d->Present();
+    EXPECT_EQ(d->BackBuffer().Pixels, Fresh(s, in).Pixels);
+    EXPECT_EQ(d->Frames().Restores(), c.restores);
+  }
+}
+
+// The copy of the picture is bounded, and put back only over buffers of its own size.
+TEST(RepeatedFrames, APictureCopyIsBoundedAndKeepsItsSize) {
+  gfx::pipeline::PictureCopy copy;
+  const size_t big = 4096u * 4096u;
+  EXPECT_FALSE(copy.Save(std::vector<std::uint32_t>(big), std::vector<float>(big)));
+
+  ASSERT_TRUE(copy.Save({1, 2, 3}, {0.5f, 0.25f, 1.0f}));
+  std::vector<std::uint32_t> colour(4, 7);
+  std::vector<float> depth(4, 1.0f);
+  EXPECT_FALSE(copy.Restore(colour, depth));
+  EXPECT_EQ(colour, std::vector<std::uint32_t>(4, 7));
+  colour.resize(3);
+  depth.resize(3);
+  EXPECT_TRUE(copy.Restore(colour, depth));
+  EXPECT_EQ(colour, (std::vector<std::uint32_t>{1, 2, 3}));
+  EXPECT_EQ(depth, (std::vector<float>{0.5f, 0.25f, 1.0f}));
 }
 
 }  // namespace

@@ -91,6 +91,14 @@ ReferenceDevice::ReferenceDevice(const PresentParameters& params)
       frames_(state_, {[this](unsigned flags, Color color, float z) { ClearNow(flags, color, z); },
                        [this](const pipeline::DrawCall& call, unsigned first, unsigned count) {
                          return DrawNow(call, first, count);
+                       },
+                       [this] {
+                         DrawHeld();
+                         return picture_copy_.Save(back_buffer_.Pixels, depth_);
+                       },
+                       [this] {
+                         DrawHeld();
+                         return picture_copy_.Restore(back_buffer_.Pixels, depth_);
                        }}) {}
 
 bool ReferenceDevice::Clear(unsigned flags, Color color, float z, std::uint32_t stencil) {
