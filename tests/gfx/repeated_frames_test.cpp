@@ -303,22 +303,79 @@ TEST(RepeatedFrames, AStartPutBackFromTheCopyShowsWhatDrawingItWould) {
   }
 }
 
-// The copy of the picture is bounded, and put back only over buffers of its own size.
-TEST(RepeatedFrames, APictureCopyIsBoundedAndKeepsItsSize) {
-  gfx::pipeline::PictureCopy copy;
-  const size_t big = 4096u * 4096u;
-  EXPECT_FALSE(copy.Save(std::vector<std::uint32_t>(big), std::vector<float>(big)));
+// A strip across the picture drawn after the unchanged start, then left out: the picture shows no
+// trace of it, whichever rows it reached.
+TEST(RepeatedFrames, AStripLeftOutAfterAPutBackStartLeavesNoTrace) {
+  for (float bottom = 1; bottom <= 40; bottom += 0.25f) {
+    SCOPED_TRACE(bottom);
+    auto d = MakeDevice(nullptr);
+    const Scene s(*d);
+    const Inputs in;
+    const auto strip = test::Upload(*d,
+                                    std::vector<test::ScreenVertex>{{0, 0, 0.1f, 1, 0, 0}, {160, 0, 0.1f, 1, 1, 0},
+                                                                    {0, bottom, 0.1f, 1, 0, 1}, {160, bottom, 0.1f, 1, 1, 1}},
+                                    gfx::kFvfScreen);
+    for (const auto& texture : {s.Texture, s.OtherTexture, std::shared_ptr<gfx::Texture>()}) {
+      DrawClear(*d, in);
+      DrawModel(*d, s, in);
+      if (texture) {
+        d->SetTexture(0, texture);
+        d->SetStreamSource(0, strip, sizeof(test::ScreenVertex));
+        d->SetVertexShader(gfx::kFvfScreen);
+        d->DrawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2);
+      }
+      d->Present();
+    }
+    EXPECT_EQ(d->Frames().Restores(), 1u);
+    auto fresh = MakeDevice(nullptr);
+    DrawClear(*fresh, in);
+    DrawModel(*fresh, s, in);
+    EXPECT_TRUE(d->BackBuffer().Pixels == fresh->BackBuffer().Pixels);
+  }
+}
 
-  ASSERT_TRUE(copy.Save({1, 2, 3}, {0.5f, 0.25f, 1.0f}));
-  std::vector<std::uint32_t> colour(4, 7);
-  std::vector<float> depth(4, 1.0f);
-  EXPECT_FALSE(copy.Restore(colour, depth));
-  EXPECT_EQ(colour, std::vector<std::uint32_t>(4, 7));
-  colour.resize(3);
-  depth.resize(3);
-  EXPECT_TRUE(copy.Restore(colour, depth));
-  EXPECT_EQ(colour, (std::vector<std::uint32_t>{1, 2, 3}));
-  EXPECT_EQ(depth, (std::vector<float>{0.5f, 0.25f, 1.0f}));
+// The copy of the picture is bounded, put back only over buffers of its own size, and over the rows
+// written since it was saved or last put back.
+TEST(RepeatedFrames, APictureCopyIsBoundedAndPutsBackTheRowsWritten) {
+  gfx::pipeline::PictureCopy copy;
+  gfx::Image big(4096, 4096);
+  std::vector<float> big_depth(big.Pixels.size());
+  EXPECT_FALSE(copy.Save(big, big_depth));
+  EXPECT_FALSE(copy.Restore(big, big_depth));
+
+  gfx::Image picture(2, 3, 1);
+  std::vector<float> depth(6, 0.5f);
+  ASSERT_TRUE(copy.Save(picture, depth));
+  gfx::Image other_size(3, 2, 9);
+  std::vector<float> other_depth(6, 1.0f);
+  EXPECT_FALSE(copy.Restore(other_size, other_depth));
+  EXPECT_EQ(other_size.Pixels, std::vector<std::uint32_t>(6, 9));
+
+  const gfx::Image drawn(2, 3, 7);
+  const std::vector<float> drawn_depth(6, 0.25f);
+  struct Case {
+    int first, last;  // the rows told written, besides rows 1 and 2
+    std::vector<std::uint32_t> pixels;
+    std::vector<float> depth;
+  };
+  const Case cases[] = {
+      {5, 9, {7, 7, 1, 1, 1, 1}, {0.25f, 0.25f, 0.5f, 0.5f, 0.5f, 0.5f}},
+      {-4, 0, {1, 1, 1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    picture = drawn;
+    depth = drawn_depth;
+    copy.Written(2, 2);
+    copy.Written(c.first, c.last);
+    copy.Written(1, 1);
+    ASSERT_TRUE(copy.Restore(picture, depth));
+    EXPECT_EQ(picture.Pixels, c.pixels);
+    EXPECT_EQ(depth, c.depth);
+  }
+  // Nothing written since it was put back: nothing is copied.
+  picture = drawn;
+  ASSERT_TRUE(copy.Restore(picture, depth));
+  EXPECT_EQ(picture.Pixels, drawn.Pixels);
 }
 
 }  // namespace

@@ -57,17 +57,45 @@ std::shared_ptr<B> Rebuilt(const B& original, std::size_t offset, const std::vec
 
 }  // namespace
 
-bool PictureCopy::Save(const std::vector<std::uint32_t>& colour, const std::vector<float>& depth) {
-  if (colour.size() * sizeof(std::uint32_t) + depth.size() * sizeof(float) > kMaxPictureCopyBytes) return false;
-  colour_ = colour;
+bool PictureCopy::Save(const Image& picture, const std::vector<float>& depth) {
+  const std::size_t pixels = picture.Pixels.size();
+  if (pixels * (sizeof(std::uint32_t) + sizeof(float)) > kMaxPictureCopyBytes || depth.size() != pixels ||
+      pixels != static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height)) {
+    colour_ = {};
+    depth_ = {};
+    width_ = height_ = 0;
+    return false;
+  }
+  colour_ = picture.Pixels;
   depth_ = depth;
+  width_ = picture.Width;
+  height_ = picture.Height;
+  written_begin_ = written_end_ = 0;
   return true;
 }
 
-bool PictureCopy::Restore(std::vector<std::uint32_t>& colour, std::vector<float>& depth) const {
-  if (colour_.size() != colour.size() || depth_.size() != depth.size()) return false;
-  std::copy(colour_.begin(), colour_.end(), colour.begin());
-  std::copy(depth_.begin(), depth_.end(), depth.begin());
+void PictureCopy::Written(int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, height_ - 1);
+  if (first > last) return;
+  if (written_begin_ == written_end_) {
+    written_begin_ = first;
+    written_end_ = last + 1;
+  } else {
+    written_begin_ = std::min(written_begin_, first);
+    written_end_ = std::max(written_end_, last + 1);
+  }
+}
+
+bool PictureCopy::Restore(Image& picture, std::vector<float>& depth) {
+  if (width_ == 0 || picture.Width != width_ || picture.Height != height_ || picture.Pixels.size() != colour_.size() ||
+      depth.size() != depth_.size())
+    return false;
+  const auto begin = static_cast<std::ptrdiff_t>(written_begin_) * width_;
+  const auto end = static_cast<std::ptrdiff_t>(written_end_) * width_;
+  std::copy(colour_.begin() + begin, colour_.begin() + end, picture.Pixels.begin() + begin);
+  std::copy(depth_.begin() + begin, depth_.begin() + end, depth.begin() + begin);
+  written_begin_ = written_end_ = 0;
   return true;
 }
 

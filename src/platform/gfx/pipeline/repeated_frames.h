@@ -15,21 +15,29 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gfx/image.h"
 #include "platform/gfx/pipeline/draw_call.h"
 
 namespace gfx::pipeline {
 
-// A software device's copy of its picture and depth buffer, for RepeatedFrames to put back.
+// A software device's copy of its picture and depth buffer, for RepeatedFrames to put back. The device
+// tells it which rows it writes, so that only those are copied back.
 class PictureCopy {
  public:
-  // False for buffers too large to copy.
-  bool Save(const std::vector<std::uint32_t>& colour, const std::vector<float>& depth);
-  // False, changing nothing, unless the copy has the buffers' sizes.
-  bool Restore(std::vector<std::uint32_t>& colour, std::vector<float>& depth) const;
+  // False for buffers too large to copy (no copy is kept then).
+  bool Save(const Image& picture, const std::vector<float>& depth);
+  // Rows first .. last of the picture or the depth buffer may be written after the copy was saved or
+  // put back.
+  void Written(int first, int last);
+  // Puts the copy back over the rows written since; false, changing nothing, unless there is a copy
+  // of the buffers' sizes.
+  bool Restore(Image& picture, std::vector<float>& depth);
 
  private:
   std::vector<std::uint32_t> colour_;
   std::vector<float> depth_;
+  int width_ = 0, height_ = 0;
+  int written_begin_ = 0, written_end_ = 0;  // rows written since: begin .. end - 1
 };
 
 class RepeatedFrames {
