@@ -1,7 +1,8 @@
 // The whole viewer on the largest scene it is meant for: a 21,840-triangle creature with its key
 // shapes, textured background, morphing, on the reference device at 640 x 480, through the same entry
-// points as the desktop program: the frame, the drawing alone (Modify off, every frame drawn) and a
-// still frame (Modify off, the unchanged picture presented again). The scene is the first demo scene
+// points as the desktop program: the frame drawn whole, the drawing alone (Modify off, every frame
+// drawn), the frame as the viewer draws it (the unchanged background put back from a copy) and a still
+// frame (Modify off, the unchanged picture presented again). The scene is the first demo scene
 // with a finer body. Run it with
 // KORVEL_THREADS=1 and =2 to compare thread counts.
 // Usage: largest_scene_bench [frames]
@@ -47,16 +48,18 @@ int main(int argc, char** argv) {
     session.Idle(30);  // past the first frame-rate figure, so the morph moves
     s.Modify = s.ComputeNormals = true;
     s.ModelMesh->RecomputeNormals = true;
+    const double kept = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
+    bench::PresentRepeatedFrames(session, false);
     const double full = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
     s.Modify = false;
     s.ModelMesh->RecomputeNormals = false;
-    bench::PresentRepeatedFrames(session, false);
     const double drawing = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
     bench::PresentRepeatedFrames(session, true);
     const double still = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
     std::printf("largest scene, reference device at 640 x 480, %d frames\n", frames);
-    std::printf("threads  faces  frame ms  frames/s  morph+normals ms  drawing ms  still ms\n");
-    std::printf("%7u  %5u  %8.3f  %8.1f  %16.3f  %10.3f  %8.3f\n", os::DefaultThreadCount(),
-                s.ModelMesh->NumFaces, full * 1e3, 1.0 / full, (full - drawing) * 1e3, drawing * 1e3, still * 1e3);
+    std::printf("threads  faces  frame ms  frames/s  morph+normals ms  drawing ms  start kept ms  still ms\n");
+    std::printf("%7u  %5u  %8.3f  %8.1f  %16.3f  %10.3f  %13.3f  %8.3f\n", os::DefaultThreadCount(),
+                s.ModelMesh->NumFaces, full * 1e3, 1.0 / full, (full - drawing) * 1e3, drawing * 1e3, kept * 1e3,
+                still * 1e3);
   });
 }

@@ -1,7 +1,9 @@
 // The whole viewer on the demo scenes, on the reference device, through the same entry points as the
 // desktop program: the time of one frame (composition, morph, normals, drawing) split by switching the
-// morph and the normals off (every frame drawn), the time of a still frame (Modify off, the device
-// presenting the unchanged picture again), and the time of a scene switch (50 key shapes, two meshes, textures).
+// morph and the normals off (every frame drawn whole), the time of a breathing frame as the viewer draws
+// it (the device puts the unchanged background back from a copy), the time of a still frame (Modify off,
+// the device presenting the unchanged picture again), and the time of a scene switch (50 key shapes,
+// two meshes, textures).
 // Usage: scene_bench [frames]
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +22,7 @@ int main(int argc, char** argv) {
   return bench::InSceneFolder("korvel-scene-bench", demo::WriteDemoContent, [&](session::HeadlessSession& session) {
     ViewerState& s = session.GetViewer().State;
     std::printf("demo scenes, reference device at 640 x 480, %d frames each\n", frames);
-    std::printf("scene  faces  switch ms  frame ms  frames/s  morph+normals ms  drawing ms  still ms\n");
+    std::printf("scene  faces  switch ms  frame ms  frames/s  morph+normals ms  drawing ms  start kept ms  still ms\n");
     struct Scene {
       ui::KeyCode key;
       int id;
@@ -32,17 +34,18 @@ int main(int argc, char** argv) {
       session.Idle(30);  // past the first frame-rate figure, so the morph moves
       s.Modify = s.ComputeNormals = true;
       s.ModelMesh->RecomputeNormals = true;
+      const double kept = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
+      bench::PresentRepeatedFrames(session, false);
       const double full = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
       s.Modify = false;
       s.ModelMesh->RecomputeNormals = false;
-      bench::PresentRepeatedFrames(session, false);
       const double drawing = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
       bench::PresentRepeatedFrames(session, true);
       const double still = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
       s.Modify = true;
       s.ModelMesh->RecomputeNormals = true;
-      std::printf("%5d  %5u  %9.2f  %8.3f  %8.1f  %16.3f  %10.3f  %8.3f\n", scene.id, s.ModelMesh->NumFaces,
-                  load * 1e3, full * 1e3, 1.0 / full, (full - drawing) * 1e3, drawing * 1e3, still * 1e3);
+      std::printf("%5d  %5u  %9.2f  %8.3f  %8.1f  %16.3f  %10.3f  %13.3f  %8.3f\n", scene.id, s.ModelMesh->NumFaces,
+                  load * 1e3, full * 1e3, 1.0 / full, (full - drawing) * 1e3, drawing * 1e3, kept * 1e3, still * 1e3);
     }
   });
 }

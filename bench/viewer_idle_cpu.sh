@@ -9,10 +9,13 @@
 #   demo-unpaced   the demo without pacing (KORVEL_VSYNC=0): frames back to back
 # For the still run, two dumps of the window a second apart tell whether the picture really stood still
 # (compared above the status bar, whose frame rate changes).
-# Usage: bench/viewer_idle_cpu.sh BUILD_DIR [SECONDS]
+# VIEWER, when given, is the korvel-view measured instead of BUILD_DIR's (an older build, to compare
+# back to back); BUILD_DIR's korvel still writes the demo.
+# Usage: bench/viewer_idle_cpu.sh BUILD_DIR [SECONDS] [VIEWER]
 set -euo pipefail
 build=$1
 seconds=${2:-10}
+viewer=$(realpath "${3:-$build/src/korvel-view}")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 "$build/src/korvel" demo "$tmp/demo" > /dev/null
@@ -54,14 +57,14 @@ ended() {  # label, runner: a viewer that ended by itself is reported with its o
 measure() {  # label, folder, still (1: Modify off), then the environment for the viewer
   local label=$1 folder=$2 still=$3
   shift 3
-  env "$@" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$build/src/korvel-view" "$folder" \
+  env "$@" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$viewer" "$folder" \
     > /dev/null 2> "$tmp/$label.log" &
   local runner=$!
   local pid=""
   # By process name: xvfb-run's own short-lived subshells carry the viewer's command line too.
   for _ in $(seq 50); do
     pid=$(pgrep -P "$runner" -x korvel-view || true)
-    [ -z "$pid" ] && pid=$(pgrep -n -f "^$build/src/korvel-view $folder" || true)
+    [ -z "$pid" ] && pid=$(pgrep -n -f "^$viewer $folder" || true)
     [ -n "$pid" ] && break
     sleep 0.2
   done

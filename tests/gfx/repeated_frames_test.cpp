@@ -24,6 +24,7 @@ struct Inputs {
   gfx::Material Material;
   bool OtherTexture = false;
   std::uint32_t ColorOp = gfx::kTopModulate;
+  bool SpriteOtherTexture = false;  // the sprite alone takes the other texture
   gfx::Color ClearColor = 0xFF203040;
   float ClearZ = 1.0f;
 
@@ -60,9 +61,12 @@ struct Scene {
   }
 };
 
-void DrawFrame(gfx::Device& d, const Scene& s, const Inputs& in) {
+// A frame is three commands: the clear, the model, the sprite.
+void DrawClear(gfx::Device& d, const Inputs& in) {
   d.Clear(gfx::kClearTarget | gfx::kClearZBuffer, in.ClearColor, in.ClearZ, 0);
-  d.BeginScene();
+}
+
+void DrawModel(gfx::Device& d, const Scene& s, const Inputs& in) {
   d.SetTransform(gfx::TransformType::World, in.World);
   d.SetTransform(gfx::TransformType::View, in.View);
   d.SetTransform(gfx::TransformType::Projection, in.Projection);
@@ -76,10 +80,33 @@ void DrawFrame(gfx::Device& d, const Scene& s, const Inputs& in) {
   d.SetIndices(s.Indices, 0);
   d.SetVertexShader(gfx::kFvfMesh);
   EXPECT_TRUE(d.DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, s.VertexCount, 0, s.TriangleCount));
+}
+
+void DrawSprite(gfx::Device& d, const Scene& s, const Inputs& in) {
+  if (in.SpriteOtherTexture) d.SetTexture(0, s.OtherTexture);
   d.SetStreamSource(0, s.Sprite, sizeof(test::ScreenVertex));
   d.SetVertexShader(gfx::kFvfScreen);
   EXPECT_TRUE(d.DrawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2));
+}
+
+void DrawFrame(gfx::Device& d, const Scene& s, const Inputs& in) {
+  DrawClear(d, in);
+  d.BeginScene();
+  DrawModel(d, s, in);
+  DrawSprite(d, s, in);
   d.EndScene();
+}
+
+// Frames in which the sprite alone changes: the first keeps a copy of the unchanged start (the clear
+// and the model), the second puts it back instead of drawing it.
+void PutBackTheStart(gfx::ReferenceDevice& d, const Scene& s, Inputs& in) {
+  for (const bool other : {true, false}) {
+    in.SpriteOtherTexture = other;
+    DrawFrame(d, s, in);
+    d.Present();
+  }
+  ASSERT_EQ(d.Frames().SavedCommands(), 2u);
+  ASSERT_EQ(d.Frames().Restores(), 1u);
 }
 
 // Counts what the device hands its window.
@@ -154,28 +181,32 @@ TEST(RepeatedFrames, AChangeOfAnyInputIsDrawn) {
       {"index", [](Inputs&, Scene& s) { WriteAt<std::uint8_t>(*s.Indices, 6 * 108 * 2, 0); }},
       {"sprite vertex", [](Inputs&, Scene& s) { WriteAt<float>(*s.Sprite, 24, 90.0f); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Window window;
-    auto d = MakeDevice(&window);
-    Scene s(*d);
-    Inputs in;
-    DrawFrame(*d, s, in);
-    d->Present();
-    const gfx::Image before = d->BackBuffer();
-    DrawFrame(*d, s, in);
-    d->Present();
-    ASSERT_EQ(d->Frames().Repeats(), 1u);
+  // Each change also after frames that put their unchanged start back from a copy, which a change
+  // in that start must not use.
+  for (const Case& c : cases)
+    for (const bool put_back : {false, true}) {
+      SCOPED_TRACE(c.name + (put_back ? ", start put back before" : ""));
+      Window window;
+      auto d = MakeDevice(&window);
+      Scene s(*d);
+      Inputs in;
+      DrawFrame(*d, s, in);
+      d->Present();
+      if (put_back) PutBackTheStart(*d, s, in);
+      const gfx::Image before = d->BackBuffer();
+      DrawFrame(*d, s, in);
+      d->Present();
+      ASSERT_EQ(d->Frames().Repeats(), 1u);
 
-    c.change(in, s);
-    DrawFrame(*d, s, in);
-    d->Present();
-    EXPECT_EQ(d->Frames().Repeats(), 1u);
-    EXPECT_EQ(window.Pictures, 2);
-    const gfx::Image after = d->BackBuffer();
-    EXPECT_NE(after.Pixels, before.Pixels);  // the change shows
-    EXPECT_EQ(after.Pixels, Fresh(s, in).Pixels);
-  }
+      c.change(in, s);
+      DrawFrame(*d, s, in);
+      d->Present();
+      EXPECT_EQ(d->Frames().Repeats(), 1u);
+      EXPECT_EQ(window.Pictures, put_back ? 4 : 2);
+      const gfx::Image after = d->BackBuffer();
+      EXPECT_NE(after.Pixels, before.Pixels);  // the change shows
+      EXPECT_EQ(after.Pixels, Fresh(s, in).Pixels);
+    }
 }
 
 // A frame that repeats the last one up to a point and then differs draws the held-back part as it was
@@ -224,6 +255,127 @@ TEST(RepeatedFrames, TheBackBufferShowsWhatThisFrameDrewSoFar) {
   auto fresh = MakeDevice(nullptr);
   first_part(*fresh);
   EXPECT_EQ(d->BackBuffer().Pixels, fresh->BackBuffer().Pixels);
+}
+
+// A frame whose start repeats the last one's is put back from the copy only where it repeats all the
+// copy stands for; reading the picture partway, or a reset in between, shows what was drawn so far.
+TEST(RepeatedFrames, AStartPutBackFromTheCopyShowsWhatDrawingItWould) {
+  struct Case {
+    std::string name;
+    int commands;  // of the next frame before the picture is read: 1 the clear, 2 and the model, 3 all
+    bool reset;
+    std::uint64_t restores;  // frames put back from the copy by the end of the next frame
+  };
+  const Case cases[] = {
+      {"read after the clear", 1, false, 1},
+      {"read after the model", 2, false, 2},
+      {"read after the sprite", 3, false, 2},
+      {"reset before the frame", 3, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = MakeDevice(nullptr);
+    const Scene s(*d);
+    Inputs in;
+    DrawFrame(*d, s, in);
+    d->Present();
+    PutBackTheStart(*d, s, in);
+    if (c.reset) {
+      gfx::PresentParameters p;
+      p.BackBufferWidth = 160;
+      p.BackBufferHeight = 120;
+      ASSERT_TRUE(d->Reset(p));
+    }
+
+    in.SpriteOtherTexture = true;
+    auto fresh = MakeDevice(nullptr);
+    for (gfx::Device* device : {static_cast<gfx::Device*>(d.get()), static_cast<gfx::Device*>(fresh.get())}) {
+      DrawClear(*device, in);
+      if (c.commands >= 2) DrawModel(*device, s, in);
+      if (c.commands >= 3) DrawSprite(*device, s, in);
+    }
+    EXPECT_EQ(d->BackBuffer().Pixels, fresh->BackBuffer().Pixels);
+    if (c.commands < 2) DrawModel(*d, s, in);
+    if (c.commands < 3) DrawSprite(*d, s, in);
+    d->Present();
+    EXPECT_EQ(d->BackBuffer().Pixels, Fresh(s, in).Pixels);
+    EXPECT_EQ(d->Frames().Restores(), c.restores);
+  }
+}
+
+// A strip across the picture drawn after the unchanged start, then left out: the picture shows no
+// trace of it, whichever rows it reached.
+TEST(RepeatedFrames, AStripLeftOutAfterAPutBackStartLeavesNoTrace) {
+  for (float bottom = 1; bottom <= 40; bottom += 0.25f) {
+    SCOPED_TRACE(bottom);
+    auto d = MakeDevice(nullptr);
+    const Scene s(*d);
+    const Inputs in;
+    const auto strip = test::Upload(*d,
+                                    std::vector<test::ScreenVertex>{{0, 0, 0.1f, 1, 0, 0}, {160, 0, 0.1f, 1, 1, 0},
+                                                                    {0, bottom, 0.1f, 1, 0, 1}, {160, bottom, 0.1f, 1, 1, 1}},
+                                    gfx::kFvfScreen);
+    for (const auto& texture : {s.Texture, s.OtherTexture, std::shared_ptr<gfx::Texture>()}) {
+      DrawClear(*d, in);
+      DrawModel(*d, s, in);
+      if (texture) {
+        d->SetTexture(0, texture);
+        d->SetStreamSource(0, strip, sizeof(test::ScreenVertex));
+        d->SetVertexShader(gfx::kFvfScreen);
+        d->DrawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2);
+      }
+      d->Present();
+    }
+    EXPECT_EQ(d->Frames().Restores(), 1u);
+    auto fresh = MakeDevice(nullptr);
+    DrawClear(*fresh, in);
+    DrawModel(*fresh, s, in);
+    EXPECT_TRUE(d->BackBuffer().Pixels == fresh->BackBuffer().Pixels);
+  }
+}
+
+// The copy of the picture is bounded, put back only over buffers of its own size, and over the rows
+// written since it was saved or last put back.
+TEST(RepeatedFrames, APictureCopyIsBoundedAndPutsBackTheRowsWritten) {
+  gfx::pipeline::PictureCopy copy;
+  gfx::Image big(4096, 4096);
+  std::vector<float> big_depth(big.Pixels.size());
+  EXPECT_FALSE(copy.Save(big, big_depth));
+  EXPECT_FALSE(copy.Restore(big, big_depth));
+
+  gfx::Image picture(2, 3, 1);
+  std::vector<float> depth(6, 0.5f);
+  ASSERT_TRUE(copy.Save(picture, depth));
+  gfx::Image other_size(3, 2, 9);
+  std::vector<float> other_depth(6, 1.0f);
+  EXPECT_FALSE(copy.Restore(other_size, other_depth));
+  EXPECT_EQ(other_size.Pixels, std::vector<std::uint32_t>(6, 9));
+
+  const gfx::Image drawn(2, 3, 7);
+  const std::vector<float> drawn_depth(6, 0.25f);
+  struct Case {
+    int first, last;  // the rows told written, besides rows 1 and 2
+    std::vector<std::uint32_t> pixels;
+    std::vector<float> depth;
+  };
+  const Case cases[] = {
+      {5, 9, {7, 7, 1, 1, 1, 1}, {0.25f, 0.25f, 0.5f, 0.5f, 0.5f, 0.5f}},
+      {-4, 0, {1, 1, 1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    picture = drawn;
+    depth = drawn_depth;
+    copy.Written(2, 2);
+    copy.Written(c.first, c.last);
+    copy.Written(1, 1);
+    ASSERT_TRUE(copy.Restore(picture, depth));
+    EXPECT_EQ(picture.Pixels, c.pixels);
+    EXPECT_EQ(depth, c.depth);
+  }
+  // Nothing written since it was put back: nothing is copied.
+  picture = drawn;
+  ASSERT_TRUE(copy.Restore(picture, depth));
+  EXPECT_EQ(picture.Pixels, drawn.Pixels);
 }
 
 }  // namespace

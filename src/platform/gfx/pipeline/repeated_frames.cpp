@@ -11,6 +11,8 @@ namespace {
 
 // A frame whose draws read more than this is drawn as it comes and not kept.
 constexpr std::size_t kMaxFrameBytes = 64u * 1024 * 1024;
+// A copy of the picture and depth buffer larger than this (past 3840 x 2160) is not kept.
+constexpr std::size_t kMaxPictureCopyBytes = 80u * 1024 * 1024;
 
 // Compared byte for byte: a float that differs in any bit (a -0, a NaN) counts as a change.
 template <class T>
@@ -55,6 +57,48 @@ std::shared_ptr<B> Rebuilt(const B& original, std::size_t offset, const std::vec
 
 }  // namespace
 
+bool PictureCopy::Save(const Image& picture, const std::vector<float>& depth) {
+  const std::size_t pixels = picture.Pixels.size();
+  if (pixels * (sizeof(std::uint32_t) + sizeof(float)) > kMaxPictureCopyBytes || depth.size() != pixels ||
+      pixels != static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height)) {
+    colour_ = {};
+    depth_ = {};
+    width_ = height_ = 0;
+    return false;
+  }
+  colour_ = picture.Pixels;
+  depth_ = depth;
+  width_ = picture.Width;
+  height_ = picture.Height;
+  written_begin_ = written_end_ = 0;
+  return true;
+}
+
+void PictureCopy::Written(int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, height_ - 1);
+  if (first > last) return;
+  if (written_begin_ == written_end_) {
+    written_begin_ = first;
+    written_end_ = last + 1;
+  } else {
+    written_begin_ = std::min(written_begin_, first);
+    written_end_ = std::max(written_end_, last + 1);
+  }
+}
+
+bool PictureCopy::Restore(Image& picture, std::vector<float>& depth) {
+  if (width_ == 0 || picture.Width != width_ || picture.Height != height_ || picture.Pixels.size() != colour_.size() ||
+      depth.size() != depth_.size())
+    return false;
+  const auto begin = static_cast<std::ptrdiff_t>(written_begin_) * width_;
+  const auto end = static_cast<std::ptrdiff_t>(written_end_) * width_;
+  std::copy(colour_.begin() + begin, colour_.begin() + end, picture.Pixels.begin() + begin);
+  std::copy(depth_.begin() + begin, depth_.begin() + end, depth.begin() + begin);
+  written_begin_ = written_end_ = 0;
+  return true;
+}
+
 void RepeatedFrames::Enable(bool on) {
   if (!on) {
     Forget();
@@ -77,6 +121,7 @@ void RepeatedFrames::Clear(unsigned flags, Color color, float z) {
     frame_size_ = 0;
     frame_bytes_ = 0;
     held_ = 0;
+    frame_saved_ = 0;
     recording_ = true;
     matching_ = clean_ && last_valid_;
   }
@@ -168,6 +213,7 @@ bool RepeatedFrames::Present() {
     // The back buffer still holds the last picture, and this frame would draw it again.
     ++repeats_;
     held_ = 0;
+    frame_saved_ = 0;
     matching_ = false;
     recording_ = false;
     Release(frame_, 0);
@@ -180,10 +226,13 @@ bool RepeatedFrames::Present() {
     std::swap(frame_, last_);
     last_size_ = frame_size_;
     last_valid_ = true;
+    saved_ = frame_saved_;
   } else {
     last_size_ = 0;
     last_valid_ = false;
+    saved_ = 0;
   }
+  frame_saved_ = 0;
   Release(frame_, 0);
   Release(last_, last_size_);
   frame_size_ = 0;
@@ -198,6 +247,7 @@ void RepeatedFrames::Forget() {
   clean_ = false;
   last_valid_ = false;
   last_size_ = 0;
+  saved_ = frame_saved_ = 0;
   Release(last_, 0);
 }
 
@@ -205,6 +255,7 @@ void RepeatedFrames::StopRecording() {
   Flush();
   matching_ = false;
   recording_ = false;
+  frame_saved_ = 0;
   Release(frame_, 0);
   frame_size_ = 0;
 }
@@ -223,7 +274,19 @@ void RepeatedFrames::Release(std::vector<Command>& commands, size_t from) {
 void RepeatedFrames::DrawHeld() {
   const size_t held = held_;
   held_ = 0;
-  for (size_t i = 0; i < held; ++i) DrawCommand(frame_[i]);
+  // The held commands repeat the last frame's, so where they include all the copy stands for, the
+  // copy replaces drawing those.
+  size_t from = 0;
+  if (saved_ > 0 && held >= saved_ && drawing_.RestorePicture && drawing_.RestorePicture()) {
+    from = frame_saved_ = saved_;
+    ++restores_;
+  }
+  for (size_t i = from; i < held; ++i) DrawCommand(frame_[i]);
+  // A start that grew or shrank is kept anew; a start of clears alone costs no more to draw than to copy.
+  if (held == from || !drawing_.SavePicture) return;
+  const bool draws = std::any_of(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(held),
+                                 [](const Command& command) { return !command.IsClear; });
+  if (draws && drawing_.SavePicture()) frame_saved_ = held;
 }
 
 void RepeatedFrames::DrawCommand(const Command& command) {

@@ -91,6 +91,14 @@ ReferenceDevice::ReferenceDevice(const PresentParameters& params)
       frames_(state_, {[this](unsigned flags, Color color, float z) { ClearNow(flags, color, z); },
                        [this](const pipeline::DrawCall& call, unsigned first, unsigned count) {
                          return DrawNow(call, first, count);
+                       },
+                       [this] {
+                         DrawHeld();
+                         return picture_copy_.Save(back_buffer_, depth_);
+                       },
+                       [this] {
+                         DrawHeld();
+                         return picture_copy_.Restore(back_buffer_, depth_);
                        }}) {}
 
 bool ReferenceDevice::Clear(unsigned flags, Color color, float z, std::uint32_t stencil) {
@@ -101,6 +109,7 @@ bool ReferenceDevice::Clear(unsigned flags, Color color, float z, std::uint32_t 
 
 void ReferenceDevice::ClearNow(unsigned flags, Color color, float z) {
   if ((flags & (kClearTarget | kClearZBuffer)) == 0) return;
+  picture_copy_.Written(0, back_buffer_.Height - 1);
   HeldStep& step = held_.emplace_back();
   step.IsClear = true;
   step.Flags = flags;
@@ -298,6 +307,11 @@ void ReferenceDevice::DrawTriangles(const pipeline::VertexBatch& batch, const st
   }
   held_runs_ += run_count;
   for (size_t r = first_run; r < held_runs_; ++r) held_pixels_ += runs_[r].Pixels;
+  // The rows the triangles reach are no longer those of the picture's copy.
+  for (size_t r = first_run; r < held_runs_; ++r)
+    for (size_t band = 0; band < bands; ++band)
+      if (!runs_[r].Bands[band].empty())
+        picture_copy_.Written(static_cast<int>(band) * kBandRows, static_cast<int>(band) * kBandRows + kBandRows - 1);
 
   HeldStep& step = held_.emplace_back();
   step.Pixel = pixel;

@@ -6,7 +6,8 @@
 // they came (rasterise, shade, blend). Large draws are spread over a pool of threads: the vertex stage
 // in runs of vertices, clipping and set-up in runs of triangles, and the frame's bands, one at a time
 // on any thread, so no thread waits for the others between draw calls.
-// A frame that draws exactly what the last presented one drew is not drawn again (RepeatedFrames).
+// A frame that draws exactly what the last presented one drew is not drawn again, and an unchanged
+// start of a frame is put back from a copy of the picture (RepeatedFrames).
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,7 @@ class ReferenceDevice final : public DeviceBase {
   std::vector<size_t> band_order_;  // reused by DrawHeld
   bool threaded_ = true;
   os::ThreadPool* pool_ = nullptr;  // nothing: the shared pool
+  pipeline::PictureCopy picture_copy_;  // the start of a frame that the next may put back
   // Reading the back buffer draws what is held back, hence mutable.
   mutable pipeline::RepeatedFrames frames_;
 };
