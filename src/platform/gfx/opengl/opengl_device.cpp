@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/gfx/opengl/gl.h"
 #if KORVEL_GLES
@@ -124,14 +126,25 @@ void SetColour(GLuint attribute, int offset, std::size_t stride, std::size_t bas
 
 }  // namespace
 
-bool IsSoftwareRenderer(std::string_view renderer) {
+namespace {
+
+// Whether the renderer's name holds any of the lower-case names, whatever its case.
+bool NamesAny(std::string_view renderer, std::initializer_list<std::string_view> names) {
   std::string lower(renderer);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const std::string_view name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader",
-                                      "gdi generic", "lavapipe"})
+  for (const std::string_view name : names)
     if (lower.find(name) != std::string::npos) return true;
   return false;
 }
+
+}  // namespace
+
+bool IsSoftwareRenderer(std::string_view renderer) {
+  return NamesAny(renderer, {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "gdi generic",
+                             "lavapipe"});
+}
+
+bool PrefersCpuVertices(std::string_view renderer) { return NamesAny(renderer, {"swiftshader"}); }
 
 std::unique_ptr<OpenGLDevice> OpenGLDevice::Create(const PresentParameters& params, VertexProcessing vertices,
                                                    const opengl::ShaderSources* sources) {
@@ -169,17 +182,20 @@ bool OpenGLDevice::MakeContext(const opengl::ShaderSources* sources) {
   if (!context_) return false;
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   renderer_ = renderer != nullptr ? renderer : "";
-  // The plainest program is built now, so that shaders that do not compile fail the device's making.
-  programs_ = std::make_unique<opengl::ProgramSet>(vertices_ == VertexProcessing::Gpu, sources);
-  if (programs_->For(opengl::PixelStage{}) == nullptr) return false;
-  target_ = opengl::RenderTarget::Create(static_cast<int>(params_.BackBufferWidth),
-                                         static_cast<int>(params_.BackBufferHeight));
+  // In the page a canvas of the back buffer's size is drawn into directly: no copy at each present.
+  const int width = static_cast<int>(params_.BackBufferWidth), height = static_cast<int>(params_.BackBufferHeight);
+  const bool onto_window = opengl::kGles && context_->WindowSize() == std::pair{width, height};
+  target_ = opengl::RenderTarget::Create(width, height, onto_window);
   if (!target_) return false;
+  // The plainest program is built now, so that shaders that do not compile fail the device's making.
+  programs_ = std::make_unique<opengl::ProgramSet>(vertices_ == VertexProcessing::Gpu, target_->RowsUp(), sources);
+  if (programs_->For(opengl::PixelStage{}) == nullptr) return false;
   cache_ = std::make_unique<opengl::ResourceCache>();
   glGenVertexArrays(1, &vertex_array_);
   glBindVertexArray(vertex_array_);
   glDepthFunc(GL_LEQUAL);
-  glFrontFace(GL_CCW);
+  // A picture turned over to rows bottom to top turns the triangles' winding too.
+  glFrontFace(target_->RowsUp() ? GL_CW : GL_CCW);
   target_->Clear(true, 0xFF000000u, true, 1.0f);
   back_buffer_stale_ = true;
   lost_ = ContextLost();
