@@ -404,10 +404,11 @@ bool OpenGLDevice::DrawProcessed(bool indexed, PrimitiveType type, unsigned firs
   const bool ok = indexed ? pipeline::ProcessIndexedDraw(state_, type, first, primitive_count, batch_, corners_)
                           : pipeline::ProcessDraw(state_, type, first, primitive_count, batch_, corners_);
   if (!ok) return false;
-  processed_.resize(corners_.size() * kProcessedFloats);
+  // Each vertex once, and the triangles' corners as indices into them: a third or less of the bytes of
+  // every corner's vertex, and the GPU shades a vertex shared by several triangles once.
+  processed_.resize(batch_.Vertices.size() * kProcessedFloats);
   float* out = processed_.data();
-  for (const unsigned corner : corners_) {
-    const pipeline::ClipVertex& c = batch_.Vertices[corner];
+  for (const pipeline::ClipVertex& c : batch_.Vertices) {
     // Screen vertices carry 1 / w as the shader expects rhw.
     const float w = batch_.Screen ? 1.0f / c.w : c.w;
 #if KORVEL_GLES
@@ -419,14 +420,16 @@ bool OpenGLDevice::DrawProcessed(bool indexed, PrimitiveType type, unsigned firs
     out += kProcessedFloats;
   }
   if (!PrepareDraw(batch_.Screen ? VertexInput::Screen : VertexInput::Clip)) return false;
-  cache_->Scratch(processed_.data(), processed_.size() * sizeof(float));
+  cache_->Scratch(GL_ARRAY_BUFFER, processed_.data(), processed_.size() * sizeof(float));
   constexpr std::size_t stride = sizeof(ProcessedVertex);
   SetFloats(kPosition, static_cast<int>(offsetof(ProcessedVertex, x)), 4, stride);
   SetMissing(kNormal);
   SetFloats(kDiffuse, static_cast<int>(offsetof(ProcessedVertex, r)), 4, stride);
   SetFloats(kSpecular, static_cast<int>(offsetof(ProcessedVertex, sr)), 4, stride);
   SetFloats(kTex, static_cast<int>(offsetof(ProcessedVertex, u)), 2, stride);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners_.size()));
+  static_assert(sizeof(unsigned) == 4, "the corners are handed over as 32-bit indices");
+  cache_->Scratch(GL_ELEMENT_ARRAY_BUFFER, corners_.data(), corners_.size() * sizeof(unsigned));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(corners_.size()), GL_UNSIGNED_INT, nullptr);
   return true;
 }
 
