@@ -326,24 +326,29 @@ TEST(OpenGLDevice, TheDriverMakesTheDeviceEachTryAsksFor) {
 }
 
 TEST(OpenGLDevice, SoftwareRenderersAreToldFromHardwareByName) {
+  // cpu_vertices: the renderer on which vertex work on the CPU is the faster form.
   const struct {
     const char* renderer;
-    bool software;
+    bool software, cpu_vertices;
   } cases[] = {
-      {"llvmpipe (LLVM 15.0.7, 256 bits)", true},
-      {"softpipe", true},
-      {"Software Rasterizer", true},
-      {"Mesa X11 swrast", true},
-      {"Google SwiftShader", true},
-      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
-      {"GDI Generic", true},
-      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
-      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.7, DRM 3.49)", false},
-      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
-      {"virgl (llvmpipe)", true},
-      {"", false},
+      {"llvmpipe (LLVM 15.0.7, 256 bits)", true, false},
+      {"ANGLE (Mesa/X.org, llvmpipe (LLVM 15.0.6 256 bits), OpenGL ES 3.2)", true, false},
+      {"softpipe", true, false},
+      {"Software Rasterizer", true, false},
+      {"Mesa X11 swrast", true, false},
+      {"Google SwiftShader", true, true},
+      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true, true},
+      {"GDI Generic", true, false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false, false},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.7, DRM 3.49)", false, false},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false, false},
+      {"virgl (llvmpipe)", true, false},
+      {"", false, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(gfx::IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+  for (const auto& c : cases) {
+    EXPECT_EQ(gfx::IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+    EXPECT_EQ(gfx::PrefersCpuVertices(c.renderer), c.cpu_vertices) << c.renderer;
+  }
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ TEST(WebGLShaders, EveryFormAndPixelStageCompilesAndLinksAsOpenGLES3) {
         EXPECT_TRUE(gfx::opengl::Program::Build(gfx::opengl::DefaultShaders(lit, true, pixels)))
             << "lighting " << lit << ", texel " << static_cast<int>(texel) << ", colour " << i;
       }
+  // The forms that draw into the canvas itself, its rows bottom to top.
+  for (const bool lit : {true, false})
+    EXPECT_TRUE(gfx::opengl::Program::Build(gfx::opengl::DefaultShaders(lit, true, {}, true))) << "rows up, lighting " << lit;
   // The desktop's shaders are no ES shaders: the compiler here tells the two apart.
   EXPECT_FALSE(gfx::opengl::Program::Build(gfx::opengl::DefaultShaders(true, false)));
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

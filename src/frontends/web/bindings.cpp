@@ -109,7 +109,8 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* korvel_picture() {
 EMSCRIPTEN_KEEPALIVE std::uint32_t korvel_picture_size() { return static_cast<std::uint32_t>(g_picture.size()); }
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* korvel_rgba() { return Session().Rgba().data(); }
 EMSCRIPTEN_KEEPALIVE std::uint32_t korvel_pictures() { return Session().Pictures(); }
-// The devices the viewer may take from its next start: "reference", "webgl-cpu", else the graded set-up.
+// The devices the viewer may take from its next start: "reference", "webgl-cpu", "webgl-gpu", else the
+// graded set-up.
 EMSCRIPTEN_KEEPALIVE void korvel_set_device(const char* name) { Session().SetDeviceChoice(web::ParseDeviceChoice(name)); }
 EMSCRIPTEN_KEEPALIVE const char* korvel_device() {
   static std::string slot;

@@ -631,7 +631,8 @@
     K = await createKorvel({ locateFile: (name) => name, preRun: [(m) => { if (span) m.ENV.KORVEL_SPAN_PATH = span; }] });
     performance.mark("korvel-module");
     api = wrap();
-    // ?device=reference draws with the reference device, ?device=webgl-cpu with WebGL doing no vertex work.
+    // ?device=reference draws with the reference device, ?device=webgl-cpu with WebGL doing no vertex work,
+    // ?device=webgl-gpu with WebGL doing it whatever the renderer.
     K.ccall("korvel_set_device", null, ["string"], [params.get("device") || ""]);
     // The demo's first scene first, so that the first frame comes soon; the other scenes after it. The
     // page writes them itself where the site has no packs.

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/gfx/opengl/gl.h"
 #if KORVEL_GLES
@@ -124,14 +126,25 @@ void SetColour(GLuint attribute, int offset, std::size_t stride, std::size_t bas
 
 }  // namespace
 
-bool IsSoftwareRenderer(std::string_view renderer) {
+namespace {
+
+// Whether the renderer's name holds any of the lower-case names, whatever its case.
+bool NamesAny(std::string_view renderer, std::initializer_list<std::string_view> names) {
   std::string lower(renderer);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const std::string_view name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader",
-                                      "gdi generic", "lavapipe"})
+  for (const std::string_view name : names)
     if (lower.find(name) != std::string::npos) return true;
   return false;
 }
+
+}  // namespace
+
+bool IsSoftwareRenderer(std::string_view renderer) {
+  return NamesAny(renderer, {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "gdi generic",
+                             "lavapipe"});
+}
+
+bool PrefersCpuVertices(std::string_view renderer) { return NamesAny(renderer, {"swiftshader"}); }
 
 std::unique_ptr<OpenGLDevice> OpenGLDevice::Create(const PresentParameters& params, VertexProcessing vertices,
                                                    const opengl::ShaderSources* sources) {
@@ -169,17 +182,20 @@ bool OpenGLDevice::MakeContext(const opengl::ShaderSources* sources) {
   if (!context_) return false;
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   renderer_ = renderer != nullptr ? renderer : "";
-  // The plainest program is built now, so that shaders that do not compile fail the device's making.
-  programs_ = std::make_unique<opengl::ProgramSet>(vertices_ == VertexProcessing::Gpu, sources);
-  if (programs_->For(opengl::PixelStage{}) == nullptr) return false;
-  target_ = opengl::RenderTarget::Create(static_cast<int>(params_.BackBufferWidth),
-                                         static_cast<int>(params_.BackBufferHeight));
+  // In the page a canvas of the back buffer's size is drawn into directly: no copy at each present.
+  const int width = static_cast<int>(params_.BackBufferWidth), height = static_cast<int>(params_.BackBufferHeight);
+  const bool onto_window = opengl::kGles && context_->WindowSize() == std::pair{width, height};
+  target_ = opengl::RenderTarget::Create(width, height, onto_window);
   if (!target_) return false;
+  // The plainest program is built now, so that shaders that do not compile fail the device's making.
+  programs_ = std::make_unique<opengl::ProgramSet>(vertices_ == VertexProcessing::Gpu, target_->RowsUp(), sources);
+  if (programs_->For(opengl::PixelStage{}) == nullptr) return false;
   cache_ = std::make_unique<opengl::ResourceCache>();
   glGenVertexArrays(1, &vertex_array_);
   glBindVertexArray(vertex_array_);
   glDepthFunc(GL_LEQUAL);
-  glFrontFace(GL_CCW);
+  // A picture turned over to rows bottom to top turns the triangles' winding too.
+  glFrontFace(target_->RowsUp() ? GL_CW : GL_CCW);
   target_->Clear(true, 0xFF000000u, true, 1.0f);
   back_buffer_stale_ = true;
   lost_ = ContextLost();
@@ -388,10 +404,11 @@ bool OpenGLDevice::DrawProcessed(bool indexed, PrimitiveType type, unsigned firs
   const bool ok = indexed ? pipeline::ProcessIndexedDraw(state_, type, first, primitive_count, batch_, corners_)
                           : pipeline::ProcessDraw(state_, type, first, primitive_count, batch_, corners_);
   if (!ok) return false;
-  processed_.resize(corners_.size() * kProcessedFloats);
+  // Each vertex once, and the triangles' corners as indices into them: a third or less of the bytes of
+  // every corner's vertex, and the GPU shades a vertex shared by several triangles once.
+  processed_.resize(batch_.Vertices.size() * kProcessedFloats);
   float* out = processed_.data();
-  for (const unsigned corner : corners_) {
-    const pipeline::ClipVertex& c = batch_.Vertices[corner];
+  for (const pipeline::ClipVertex& c : batch_.Vertices) {
     // Screen vertices carry 1 / w as the shader expects rhw.
     const float w = batch_.Screen ? 1.0f / c.w : c.w;
 #if KORVEL_GLES
@@ -403,14 +420,16 @@ bool OpenGLDevice::DrawProcessed(bool indexed, PrimitiveType type, unsigned firs
     out += kProcessedFloats;
   }
   if (!PrepareDraw(batch_.Screen ? VertexInput::Screen : VertexInput::Clip)) return false;
-  cache_->Scratch(processed_.data(), processed_.size() * sizeof(float));
+  cache_->Scratch(GL_ARRAY_BUFFER, processed_.data(), processed_.size() * sizeof(float));
   constexpr std::size_t stride = sizeof(ProcessedVertex);
   SetFloats(kPosition, static_cast<int>(offsetof(ProcessedVertex, x)), 4, stride);
   SetMissing(kNormal);
   SetFloats(kDiffuse, static_cast<int>(offsetof(ProcessedVertex, r)), 4, stride);
   SetFloats(kSpecular, static_cast<int>(offsetof(ProcessedVertex, sr)), 4, stride);
   SetFloats(kTex, static_cast<int>(offsetof(ProcessedVertex, u)), 2, stride);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners_.size()));
+  static_assert(sizeof(unsigned) == 4, "the corners are handed over as 32-bit indices");
+  cache_->Scratch(GL_ELEMENT_ARRAY_BUFFER, corners_.data(), corners_.size() * sizeof(unsigned));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(corners_.size()), GL_UNSIGNED_INT, nullptr);
   return true;
 }
 

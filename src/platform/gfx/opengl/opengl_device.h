@@ -4,7 +4,7 @@
 // vertices; with CPU vertex processing the shared vertex stage does that work and the
 // GPU gets transformed, lit vertices. It draws into its own frame buffer; Present shows it in the
 // device window's X11 window where EGL can draw there, else hands the window the read-back picture;
-// in the page it draws into the page's canvas.
+// in the page it draws straight into the canvas where that has the back buffer's size.
 // A frame that draws exactly what the last presented one drew is not drawn again (RepeatedFrames).
 #include <memory>
 #include <string>
@@ -38,6 +38,9 @@ enum class VertexProcessing { Gpu, Cpu };
 // Whether an OpenGL renderer's name (GL_RENDERER) is one of the renderers that draw on the CPU:
 // Mesa's llvmpipe, softpipe and swrast, Google's SwiftShader, Microsoft's GDI renderer and the like.
 bool IsSoftwareRenderer(std::string_view renderer);
+// Whether a renderer shades vertices so slowly that the device draws faster with the vertex work on the
+// CPU: Google's SwiftShader (the browsers' software WebGL). Mesa's llvmpipe is faster the other way.
+bool PrefersCpuVertices(std::string_view renderer);
 
 class OpenGLDevice final : public DeviceBase {
  public:

@@ -1,5 +1,8 @@
 #include "platform/gfx/opengl/render_target.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/gfx/opengl/program.h"
 
 namespace gfx::opengl {
@@ -29,8 +32,31 @@ void main() {
 }  // namespace
 #endif
 
-std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height) {
+#if KORVEL_GLES
+namespace {
+
+// Whether the current window's own buffer can be the target: a depth buffer fine enough to keep the
+// pictures of the frame buffer's float depth.
+bool WindowSuits() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depth_bits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth_bits);
+  return depth_bits >= 24;
+}
+
+}  // namespace
+#endif
+
+std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height, bool onto_window) {
   std::unique_ptr<RenderTarget> t(new RenderTarget(width, height));
+#if KORVEL_GLES
+  if (onto_window && WindowSuits()) {
+    t->Bind();
+    return t;
+  }
+#else
+  (void)onto_window;
+#endif
   glGenFramebuffers(1, &t->framebuffer_);
   glGenTextures(1, &t->colour_);
   glGenRenderbuffers(1, &t->depth_);
@@ -61,9 +87,9 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height) {
 }
 
 RenderTarget::~RenderTarget() {
-  glDeleteFramebuffers(1, &framebuffer_);
-  glDeleteTextures(1, &colour_);
-  glDeleteRenderbuffers(1, &depth_);
+  if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
+  if (colour_ != 0) glDeleteTextures(1, &colour_);
+  if (depth_ != 0) glDeleteRenderbuffers(1, &depth_);
 #if KORVEL_GLES
   if (copy_program_ != 0) glDeleteProgram(copy_program_);
   if (copy_vertices_ != 0) glDeleteVertexArrays(1, &copy_vertices_);
@@ -103,6 +129,11 @@ void RenderTarget::ReadInto(Image& image) {
   // WebGL reads R, G, B, A bytes only: the picture's pixels hold B, G, R, A.
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
   for (std::uint32_t& p : image.Pixels) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+  if (RowsUp()) {
+    const auto row = static_cast<std::ptrdiff_t>(width_);
+    auto top = image.Pixels.begin(), bottom = image.Pixels.end() - row;
+    for (; top < bottom; top += row, bottom -= row) std::swap_ranges(top, top + row, bottom);
+  }
 #else
   glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.Pixels.data());
 #endif
@@ -113,6 +144,7 @@ void RenderTarget::ShowInWindow(int window_width, int window_height) {
   const int to_height = window_height > 0 ? window_height : height_;
   const bool scaled = to_width != width_ || to_height != height_;
 #if KORVEL_GLES
+  if (RowsUp()) return;  // drawn there already
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, to_width, to_height);
   glDisable(GL_DEPTH_TEST);

@@ -7,7 +7,8 @@ namespace gfx::opengl {
 ResourceCache::~ResourceCache() {
   for (auto& [key, entry] : buffers_) glDeleteBuffers(1, &entry.Name);
   for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.Name);
-  if (scratch_ != 0) glDeleteBuffers(1, &scratch_);
+  for (const ScratchBuffer* scratch : {&vertex_scratch_, &index_scratch_})
+    if (scratch->Name != 0) glDeleteBuffers(1, &scratch->Name);
 }
 
 ResourceCache::Entry& ResourceCache::EntryFor(std::unordered_map<const void*, Entry>& map,
@@ -60,15 +61,16 @@ GLuint ResourceCache::TextureFor(const std::shared_ptr<const Texture>& texture) 
   return entry.Name;
 }
 
-GLuint ResourceCache::Scratch(const void* bytes, std::size_t size) {
-  if (scratch_ == 0) glGenBuffers(1, &scratch_);
-  glBindBuffer(GL_ARRAY_BUFFER, scratch_);
-  if (size > scratch_size_) {
-    scratch_size_ = std::max(size, 2 * scratch_size_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_size_), nullptr, GL_STREAM_DRAW);
+GLuint ResourceCache::Scratch(GLenum target, const void* bytes, std::size_t size) {
+  ScratchBuffer& scratch = target == GL_ELEMENT_ARRAY_BUFFER ? index_scratch_ : vertex_scratch_;
+  if (scratch.Name == 0) glGenBuffers(1, &scratch.Name);
+  glBindBuffer(target, scratch.Name);
+  if (size > scratch.Size) {
+    scratch.Size = std::max(size, 2 * scratch.Size);
+    glBufferData(target, static_cast<GLsizeiptr>(scratch.Size), nullptr, GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(size), bytes);
-  return scratch_;
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(size), bytes);
+  return scratch.Name;
 }
 
 void ResourceCache::Sweep() {

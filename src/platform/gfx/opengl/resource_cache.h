@@ -24,8 +24,9 @@ class ResourceCache {
   GLuint BufferFor(const std::shared_ptr<const Buffer>& buffer, GLenum target);
   // The texture object with the texture's level 0, point sampled and wrapped.
   GLuint TextureFor(const std::shared_ptr<const Texture>& texture);
-  // A buffer object for bytes made this draw (vertices the CPU processed); grows, never shrinks.
-  GLuint Scratch(const void* bytes, std::size_t size);
+  // A buffer object for bytes made this draw (vertices the CPU processed, or their indices), bound to
+  // target (GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER), one for each; grows, never shrinks.
+  GLuint Scratch(GLenum target, const void* bytes, std::size_t size);
   // Frees the objects of resources that no longer exist.
   void Sweep();
 
@@ -39,8 +40,11 @@ class ResourceCache {
   Entry& EntryFor(std::unordered_map<const void*, Entry>& map, const std::shared_ptr<const void>& owner, bool& fresh);
 
   std::unordered_map<const void*, Entry> buffers_, textures_;
-  GLuint scratch_ = 0;
-  std::size_t scratch_size_ = 0;
+  struct ScratchBuffer {
+    GLuint Name = 0;
+    std::size_t Size = 0;
+  };
+  ScratchBuffer vertex_scratch_, index_scratch_;
 };
 
 }  // namespace gfx::opengl

@@ -15,7 +15,8 @@ namespace {
 //
 // The reference device's conventions, reproduced: clip-space depth 0..1 becomes OpenGL's -w..w;
 // the picture is drawn with rows top to bottom (y flipped), and half a pixel is added so that pixel
-// centres lie on integer coordinates as the reference device puts them.
+// centres lie on integer coordinates as the reference device puts them. A target whose rows run bottom
+// to top (the page's canvas, KORVEL_ROWS_UP) gets the same picture turned over, so that it shows upright.
 constexpr const char* kVertexBody = R"(
 #if KORVEL_GLES
 #define COLOUR(c) (c).bgra
@@ -38,6 +39,13 @@ out vec2 v_tex;
 
 vec4 ToGl(vec4 clip) {
   return vec4(clip.x + clip.w / u_target_size.x, -clip.y + clip.w / u_target_size.y, 2.0 * clip.z - clip.w, clip.w);
+}
+
+void Place(vec4 position) {
+#if KORVEL_ROWS_UP
+  position.y = -position.y;
+#endif
+  gl_Position = position;
 }
 
 #if KORVEL_LIGHTING
@@ -105,17 +113,17 @@ void main() {
 #else
     float z = a_position.z;
 #endif
-    gl_Position = vec4(ndc, 2.0 * z - 1.0, 1.0) * w;
+    Place(vec4(ndc, 2.0 * z - 1.0, 1.0) * w);
     return;
   }
 #if KORVEL_LIGHTING
   if (u_input == 0) {
-    gl_Position = ToGl(u_world_view_projection * vec4(a_position.xyz, 1.0));
+    Place(ToGl(u_world_view_projection * vec4(a_position.xyz, 1.0)));
     if (u_lighting) Light((u_world * vec4(a_position.xyz, 1.0)).xyz, mat3(u_world) * a_normal);
     return;
   }
 #endif
-  gl_Position = ToGl(a_position);
+  Place(ToGl(a_position));
 }
 )";
 
@@ -198,8 +206,9 @@ StageResult StageResultOf(std::uint32_t op, std::uint32_t arg1, std::uint32_t ar
   }
 }
 
-ShaderSources DefaultShaders(bool with_lighting, bool gles, const PixelStage& pixels) {
-  return {Header(gles) + "#define KORVEL_LIGHTING " + (with_lighting ? "1" : "0") + kVertexBody,
+ShaderSources DefaultShaders(bool with_lighting, bool gles, const PixelStage& pixels, bool rows_up) {
+  return {Header(gles) + "#define KORVEL_LIGHTING " + (with_lighting ? "1" : "0") + "\n#define KORVEL_ROWS_UP " +
+              (rows_up ? "1" : "0") + kVertexBody,
           Header(gles) + PixelDefines(pixels) + kFragmentBody};
 }
 

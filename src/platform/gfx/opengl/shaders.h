@@ -44,7 +44,9 @@ inline constexpr bool kGles = false;
 #endif
 
 // with_lighting: the form that transforms and lights model-space vertices itself. gles: written for
-// WebGL 2 rather than desktop OpenGL. pixels: the pixel stage the program draws with.
-ShaderSources DefaultShaders(bool with_lighting, bool gles = kGles, const PixelStage& pixels = {});
+// WebGL 2 rather than desktop OpenGL. pixels: the pixel stage the program draws with. rows_up: the
+// target's rows run bottom to top (a window's own buffer) rather than top to bottom as the picture's.
+ShaderSources DefaultShaders(bool with_lighting, bool gles = kGles, const PixelStage& pixels = {},
+                             bool rows_up = false);
 
 }  // namespace gfx::opengl

@@ -2,6 +2,8 @@
 
 #include <emscripten/html5.h>
 
+#include "platform/gfx/opengl/gl.h"
+
 namespace gfx::opengl {
 
 namespace {
@@ -19,15 +21,16 @@ std::unique_ptr<WebGLContext> WebGLContext::Create(bool) {
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    // The device draws into frame buffers of its own and copies each frame into the canvas with a blit,
-    // which needs a canvas without multisampling; no alpha, so that the page shows no transparency.
+    // The device draws into the canvas itself, with its depth buffer, and reads its pictures from it:
+    // no multisampling, and no alpha, so that the page shows no transparency.
     attributes.alpha = EM_FALSE;
-    attributes.depth = EM_FALSE;
+    attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
-    // korvel.picture() reads the device's own frame buffer, never the canvas: nothing to preserve.
-    attributes.preserveDrawingBuffer = EM_FALSE;
+    // The canvas keeps its picture after the browser shows it, as a frame buffer of the device's own
+    // would: korvel.picture() reads it at any time, and a frame presented again draws nothing.
+    attributes.preserveDrawingBuffer = EM_TRUE;
     attributes.enableExtensionsByDefault = EM_FALSE;
     g_context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (g_context <= 0) {
@@ -38,6 +41,18 @@ std::unique_ptr<WebGLContext> WebGLContext::Create(bool) {
   std::unique_ptr<WebGLContext> made(new WebGLContext(g_context));
   if (made->Lost() || !made->MakeCurrent()) return nullptr;
   return made;
+}
+
+std::string WebGLContext::RendererName() {
+  const std::unique_ptr<WebGLContext> context = Create(false);
+  if (!context) return "";
+  // Browsers name the renderer itself only through this extension; without it GL_RENDERER is generic.
+  constexpr GLenum kUnmaskedRenderer = 0x9246;
+  const GLubyte* name = nullptr;
+  if (emscripten_webgl_enable_extension(context->handle_, "WEBGL_debug_renderer_info") != EM_FALSE)
+    name = glGetString(kUnmaskedRenderer);
+  if (name == nullptr) name = glGetString(GL_RENDERER);
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
 }
 
 bool WebGLContext::MakeCurrent() {

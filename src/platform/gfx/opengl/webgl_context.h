@@ -5,6 +5,7 @@
 // page's task ends. Where the browser gives no WebGL 2, Create returns nothing.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace gfx::opengl {
@@ -12,6 +13,8 @@ namespace gfx::opengl {
 class WebGLContext {
  public:
   static std::unique_ptr<WebGLContext> Create(bool x11);
+  // The page's WebGL renderer (GL_RENDERER, unmasked where the browser tells it); empty without WebGL 2.
+  static std::string RendererName();
   WebGLContext(const WebGLContext&) = delete;
   WebGLContext& operator=(const WebGLContext&) = delete;
 
