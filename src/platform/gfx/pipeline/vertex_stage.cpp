@@ -11,8 +11,11 @@ namespace gfx::pipeline {
 
 namespace {
 
-// Vertices one task of the pool transforms and lights: enough to outweigh handing the task out.
-constexpr unsigned kVerticesPerTask = 1024;
+// Vertices one task of the pool transforms and lights: enough to outweigh handing the task out, few
+// enough that the threads end close together. Fewer vertices than kMinVerticesForThreads stay on the
+// calling thread.
+constexpr unsigned kVerticesPerTask = 512;
+constexpr unsigned kMinVerticesForThreads = 1024;
 
 float Clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }  // NaN gives 0
 
@@ -146,7 +149,7 @@ bool RunVertexStage(const DeviceState& s, unsigned first, unsigned count, Vertex
       }
     }
   };
-  if (pool == nullptr || pool->Threads() == 1 || count < 2 * kVerticesPerTask) {
+  if (pool == nullptr || pool->Threads() == 1 || count < kMinVerticesForThreads) {
     shade(0, count);
   } else {
     pool->Run((count + kVerticesPerTask - 1) / kVerticesPerTask, [&](std::size_t task) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/gfx/device_base.h"
+#include "platform/gfx/pipeline/uninitialised_allocator.h"
 
 namespace os {
 class ThreadPool;
@@ -20,7 +21,8 @@ struct ClipVertex {
 };
 
 struct VertexBatch {
-  std::vector<ClipVertex> Vertices;  // vertex i of the batch is stream vertex First + i
+  // Not zeroed when the batch grows: the stage writes every field of every vertex it hands out.
+  std::vector<ClipVertex, UninitialisedAllocator<ClipVertex>> Vertices;  // vertex i of the batch is stream vertex First + i
   unsigned First = 0;
   bool Screen = false;  // the vertices are already on the screen
 };

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "platform/gfx/reference/triangle_setup.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace gfx::reference {
 
@@ -44,6 +49,26 @@ void RowSpan(const std::int64_t e[3], const std::int64_t step[3], std::int64_t l
   }
   first = lo;
   end = std::max(lo, hi + 1);
+}
+
+// A corner's values for the attribute planes: z, rhw, then the other attributes times w. Four lanes a
+// store where SSE2 allows, since the planes are read four (or two) lanes a load: built a float at a
+// time, each of those loads waited for the narrow stores to reach the cache.
+void CornerValues(const RasterVertex& p, float w, float* q) {
+#if defined(__SSE2__)
+  static_assert(sizeof(RasterVertex) == 13 * sizeof(float) && offsetof(RasterVertex, z) == 2 * sizeof(float) &&
+                offsetof(RasterVertex, b) == 6 * sizeof(float) && offsetof(RasterVertex, sg) == 9 * sizeof(float));
+  const __m128 scale = _mm_set1_ps(w);
+  const __m128 first = _mm_loadu_ps(&p.z);  // z, rhw, r, g: the first two as they are
+  _mm_storeu_ps(q, _mm_shuffle_ps(first, _mm_mul_ps(first, scale), _MM_SHUFFLE(3, 2, 1, 0)));
+  _mm_storeu_ps(q + 4, _mm_mul_ps(_mm_loadu_ps(&p.b), scale));  // b, a, sr, sg
+  const __m128 last = _mm_mul_ps(_mm_loadu_ps(&p.sg), scale);   // sg, sb, u, v, shifted to sb, u, v, 0
+  _mm_storeu_ps(q + 8, _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(last), 4)));
+#else
+  const float values[kPlaneLanes] = {p.z,      p.rhw,    p.r * w,  p.g * w, p.b * w, p.a * w,
+                                     p.sr * w, p.sg * w, p.sb * w, p.u * w, p.v * w, 0.0f};
+  std::copy(values, values + kPlaneLanes, q);
+#endif
 }
 
 struct Edge {
@@ -105,13 +130,7 @@ bool SetUpTriangle(int width, int height, const DrawShaders& shaders, const Rast
                std::max({fy[0], fy[1], fy[2]}) - std::min({fy[0], fy[1], fy[2]})) / kSub + 1);
   const bool perspective = !(min_rhw > 0.0 && (max_rhw - min_rhw) / min_rhw * extent <= kAffineTolerancePixels);
   PlaneCorners corners;
-  for (int i = 0; i < 3; ++i) {
-    const RasterVertex& p = *v[i];
-    const float w = perspective ? p.rhw : 1.0f;
-    const float values[kPlaneLanes] = {p.z,     p.rhw,   p.r * w, p.g * w, p.b * w, p.a * w,
-                                       p.sr * w, p.sg * w, p.sb * w, p.u * w, p.v * w, 0.0f};
-    std::copy(values, values + kPlaneLanes, corners.q[i]);
-  }
+  for (int i = 0; i < 3; ++i) CornerValues(*v[i], perspective ? v[i]->rhw : 1.0f, corners.q[i]);
   const double x0 = v[0]->x, y0 = v[0]->y;
   const double ax = static_cast<double>(v[1]->x) - x0, ay = static_cast<double>(v[1]->y) - y0;
   const double bx = static_cast<double>(v[2]->x) - x0, by = static_cast<double>(v[2]->y) - y0;

@@ -20,15 +20,16 @@ namespace {
 constexpr unsigned kMaxSide = 8192;
 // The height of the bands of rows the threads take one at a time.
 constexpr int kBandRows = 16;
-// The triangles one task clips and sets up.
-constexpr size_t kTrianglesPerRun = 512;
+// The triangles one task clips and sets up: small enough that two threads end close together on a
+// draw of a few thousand.
+constexpr size_t kTrianglesPerRun = 256;
 // The vertices one task checks against the clipping planes.
-constexpr size_t kVerticesPerTask = 4096;
+constexpr size_t kVerticesPerTask = 1024;
 // Frames covering fewer pixels than this are drawn on the calling thread: waking others costs more.
 constexpr double kMinPixelsForThreads = 4096;
 // Held runs of triangles beyond this are drawn at once, so a frame of very many draws stays bounded in
 // memory (a run holds up to kTrianglesPerRun set-ups of a few hundred bytes).
-constexpr size_t kMaxHeldRuns = 512;
+constexpr size_t kMaxHeldRuns = 1024;
 // What starting a triangle on a band costs against shading one pixel, roughly: for ordering the bands.
 constexpr double kTriangleCostPixels = 24;
 

@@ -13,6 +13,7 @@
 
 #include "platform/gfx/device_base.h"
 #include "platform/gfx/pipeline/repeated_frames.h"
+#include "platform/gfx/pipeline/uninitialised_allocator.h"
 #include "platform/gfx/pipeline/vertex_stage.h"
 #include "platform/gfx/reference/rasterizer.h"
 #include "platform/gfx/reference/triangle_setup.h"
@@ -52,7 +53,8 @@ class ReferenceDevice final : public DeviceBase {
   explicit ReferenceDevice(const PresentParameters& params);
   // Triangles set up by one run, and for each band of rows the ones among them that reach it.
   struct TriangleRun {
-    std::vector<reference::TriangleSetup> Setups;
+    // Not zeroed as it grows: SetUpTriangle writes every field of a set-up it keeps.
+    std::vector<reference::TriangleSetup, pipeline::UninitialisedAllocator<reference::TriangleSetup>> Setups;
     std::vector<std::vector<unsigned>> Bands;
     std::vector<double> BandCosts;  // for each band, what drawing the run's triangles there costs, roughly
     double Pixels = 0;  // the covered boxes' area: what the run costs to draw, roughly
