@@ -126,9 +126,10 @@ void RenderTarget::ReadInto(Image& image) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
 #if KORVEL_GLES
-  // WebGL reads R, G, B, A bytes only: the picture's pixels hold B, G, R, A.
+  // WebGL reads R, G, B, A bytes only: the picture's pixels hold B, G, R, A. The canvas has no alpha: opaque.
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
-  for (std::uint32_t& p : image.Pixels) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+  const std::uint32_t opaque = RowsUp() ? 0xFF000000u : 0u;
+  for (std::uint32_t& p : image.Pixels) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16) | opaque;
   if (RowsUp()) {
     const auto row = static_cast<std::ptrdiff_t>(width_);
     auto top = image.Pixels.begin(), bottom = image.Pixels.end() - row;
