@@ -1,8 +1,9 @@
 // What one loop of the pool costs beyond its work: the time of Run over two tasks that do nearly
 // nothing, back to back (as a frame's vertex stage, set-up and bands follow each other), and with a
 // pause of a frame's length between loops (as the paced viewer draws), on a pool of two threads. Also
-// the processor time the process takes for the paced loops, since a pool that watches for the next
-// loop instead of sleeping spends some.
+// the processor time the process takes for the paced loops: what handing out and waiting cost when
+// nothing else is done, the bound for any change to how the threads wait (a wait that watches for the
+// next loop instead of sleeping was tried: on a busy machine it made a loop ten times slower).
 // Usage: thread_pool_bench [loops]
 #include <sys/resource.h>
 
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   std::atomic<unsigned> sink{0};
   auto tiny = [&](std::size_t i) { sink.fetch_add(static_cast<unsigned>(i) + 1, std::memory_order_relaxed); };
   const double back_to_back = bench::SecondsPerCall(loops, [&] { pool.Run(2, tiny); });
-  // Eight loops a frame, frames 5 ms apart: the processor time beyond the loops' own is the pool's.
+  // Eight loops a frame, frames 5 ms apart: nearly all of the processor time is the pool's own.
   const int frames = std::max(1, loops / 100);
   const double start = ProcessorSeconds();
   const auto wall = std::chrono::steady_clock::now();

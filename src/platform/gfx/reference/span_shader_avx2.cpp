@@ -72,10 +72,11 @@ namespace {
 
 // The four-wide shaders start lane l at q + l x step and add 4 x step after every four pixels. The low
 // half here holds one group of four, the high half the next, each reached by the same additions.
-[[gnu::always_inline]] inline __m256 FirstGroups(float q, float step) {
-  const __m128 low = _mm_add_ps(_mm_set1_ps(q), _mm_mul_ps(_mm_set_ps(3, 2, 1, 0), _mm_set1_ps(step)));
-  const __m128 high = _mm_add_ps(low, _mm_set1_ps(step * 4.0f));
-  return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
+// Both halves are worked out at once in all eight lanes (each half as the low one), and the high half
+// then takes the one addition more: fewer instructions for the many spans of a pixel or a few.
+[[gnu::always_inline]] inline __m256 FirstGroups(float q, float step, __m256 step4) {
+  const __m256 low = _mm256_add_ps(_mm256_set1_ps(q), _mm256_mul_ps(_mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0), _mm256_set1_ps(step)));
+  return _mm256_blend_ps(low, _mm256_add_ps(low, step4), 0xF0);
 }
 
 [[gnu::always_inline]] inline __m256 NextGroups(__m256 q, __m256 step4) {
@@ -96,8 +97,8 @@ void ShadeSpan8(const Span& span, const PixelState& state) {
   };
   __m256 q[kAttributes], step4[kAttributes];
   each([&](auto k) {
-    q[k] = FirstGroups(span.q[k], span.step[k]);
     step4[k] = _mm256_set1_ps(span.step[k] * 4.0f);
+    q[k] = FirstGroups(span.q[k], span.step[k], step4[k]);
   });
   const __m256 k255 = _mm256_set1_ps(255.0f), inv255 = _mm256_set1_ps(1.0f / 255.0f);
   for (int i = 0; i < span.count; i += 8) {
