@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -12,16 +13,28 @@ namespace qtfe {
 
 namespace {
 
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+constexpr std::size_t kBlock = 8;
+
 // Copies pixels with their alpha byte set, as an RGB32 image must hold them (the device's alpha is not
 // meant for the screen). Fixed-size blocks let the compiler write each as a few vector instructions:
-// this runs over every pixel of every frame.
+// this and the comparison below run over every pixel of every frame.
 void CopyOpaque(const std::uint32_t* __restrict source, std::uint32_t* __restrict target, std::size_t count) {
-  constexpr std::uint32_t kOpaque = 0xFF000000u;
-  constexpr std::size_t kBlock = 8;
   std::size_t i = 0;
   for (; i + kBlock <= count; i += kBlock)
     for (std::size_t k = 0; k < kBlock; ++k) target[i + k] = source[i + k] | kOpaque;
   for (; i < count; ++i) target[i] = source[i] | kOpaque;
+}
+
+// Whether the copy already holds these pixels; reading is cheaper than writing, and most of a frame
+// repeats the last one.
+bool SameOpaque(const std::uint32_t* __restrict source, const std::uint32_t* __restrict target, std::size_t count) {
+  std::uint32_t differ = 0;
+  std::size_t i = 0;
+  for (; i + kBlock <= count && differ == 0; i += kBlock)
+    for (std::size_t k = 0; k < kBlock; ++k) differ |= (source[i + k] | kOpaque) ^ target[i + k];
+  for (; i < count; ++i) differ |= (source[i] | kOpaque) ^ target[i];
+  return differ == 0;
 }
 
 }  // namespace
@@ -37,15 +50,38 @@ void RenderPanel::ShowFrame(const gfx::Image& frame) {
                      frame.Pixels.size() == static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height);
   if (!valid) {
     frame_ = QImage();
-  } else {
-    if (frame_.width() != frame.Width || frame_.height() != frame.Height)
-      frame_ = QImage(frame.Width, frame.Height, QImage::Format_RGB32);
-    // A picture Qt could not allocate shows as no picture.
-    const auto width = static_cast<std::size_t>(frame.Width);
-    for (int y = 0; y < frame.Height && !frame_.isNull(); ++y)
-      CopyOpaque(frame.Pixels.data() + static_cast<std::size_t>(y) * width, reinterpret_cast<QRgb*>(frame_.scanLine(y)), width);
+    update();
+    return;
   }
-  update();
+  const bool whole = frame_.isNull() || frame_.width() != frame.Width || frame_.height() != frame.Height;
+  if (whole) frame_ = QImage(frame.Width, frame.Height, QImage::Format_RGB32);
+  // A picture Qt could not allocate shows as no picture.
+  if (frame_.isNull()) {
+    update();
+    return;
+  }
+  // Only the rows that changed are repainted and sent to the screen; a picture equal to the one shown
+  // costs no paint at all.
+  int first = frame.Height, last = -1;
+  const auto row = static_cast<std::size_t>(frame.Width);
+  for (int y = 0; y < frame.Height; ++y) {
+    const std::uint32_t* source = frame.Pixels.data() + static_cast<std::size_t>(y) * row;
+    auto* target = reinterpret_cast<QRgb*>(frame_.scanLine(y));
+    if (!whole && SameOpaque(source, target, row)) continue;
+    CopyOpaque(source, target, row);
+    first = std::min(first, y);
+    last = y;
+  }
+  if (last < 0) return;
+  if (whole || Scaled()) {
+    update();
+  } else {
+    update(0, first, width(), last - first + 1);
+  }
+}
+
+bool RenderPanel::Scaled() const {
+  return frame_.size() != size() && logical_.isValid() && size() != logical_;
 }
 
 std::uintptr_t RenderPanel::NativeWindowForDevice() {
@@ -63,7 +99,7 @@ void RenderPanel::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     return;
   }
-  if (frame_.size() != size() && logical_.isValid() && size() != logical_) {
+  if (Scaled()) {
     // A grown window: the picture fills the panel, whose shape is the picture's.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), frame_);

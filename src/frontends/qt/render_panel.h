@@ -21,7 +21,7 @@ class RenderPanel final : public QWidget {
   void OnMouseUp(ButtonHandler handler) { up_ = std::move(handler); }
   void OnMouseMove(MoveHandler handler) { move_ = std::move(handler); }
 
-  // Takes a copy of the picture and repaints. A picture whose pixel count does not match its size
+  // Takes a copy of the picture and repaints what changed. A picture whose pixel count does not match its size
   // shows as no picture.
   void ShowFrame(const gfx::Image& frame);
   const QImage& Frame() const { return frame_; }
@@ -43,6 +43,8 @@ class RenderPanel final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // A grown window: the picture is scaled to fill the panel.
+  bool Scaled() const;
   void ReportButton(const ButtonHandler& handler, QMouseEvent* event);
 
   QImage frame_;
