@@ -45,7 +45,7 @@ RenderPanel::RenderPanel(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void RenderPanel::ShowFrame(const gfx::Image& frame) {
+void RenderPanel::ShowFrame(const gfx::Image& frame, gfx::RowBand changed) {
   const bool valid = frame.Width > 0 && frame.Height > 0 &&
                      frame.Pixels.size() == static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height);
   if (!valid) {
@@ -64,7 +64,9 @@ void RenderPanel::ShowFrame(const gfx::Image& frame) {
   // costs no paint at all.
   int first = frame.Height, last = -1;
   const auto row = static_cast<std::size_t>(frame.Width);
-  for (int y = 0; y < frame.Height; ++y) {
+  const int from = whole ? 0 : std::max(changed.First, 0);
+  const int to = whole ? frame.Height : std::min(changed.End, frame.Height);
+  for (int y = from; y < to; ++y) {
     const std::uint32_t* source = frame.Pixels.data() + static_cast<std::size_t>(y) * row;
     auto* target = reinterpret_cast<QRgb*>(frame_.scanLine(y));
     if (!whole && SameOpaque(source, target, row)) continue;

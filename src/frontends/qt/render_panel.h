@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/gfx/changed_rows.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/keys.h"
 
@@ -23,7 +24,9 @@ class RenderPanel final : public QWidget {
 
   // Takes a copy of the picture and repaints what changed. A picture whose pixel count does not match its size
   // shows as no picture.
-  void ShowFrame(const gfx::Image& frame);
+  void ShowFrame(const gfx::Image& frame) { ShowFrame(frame, gfx::RowBand{0, frame.Height}); }
+  // The same, where only the rows in changed may differ from the picture shown last.
+  void ShowFrame(const gfx::Image& frame, gfx::RowBand changed);
   const QImage& Frame() const { return frame_; }
 
   // The panel's size in the logic's pixels (the design's 640 x 480). Shown larger, the picture is
