@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gfx/changed_rows.h"
+#include "platform/gfx/changed_area.h"
 #include "platform/gfx/device.h"
 #include "platform/ui/components.h"
 #include "state/viewer_context.h"
@@ -20,7 +20,7 @@ class Viewer;
 class PanelWindow final : public gfx::PresentTarget {
  public:
   void ShowFrame(const gfx::Image& frame) override {
-    changed_ = changed_.With(gfx::CopyChangedRows(frame, Frame));
+    changed_ = changed_.With(gfx::CopyChanged(frame, Frame));
     ++Presents;
     ++Pictures;
   }
@@ -33,12 +33,12 @@ class PanelWindow final : public gfx::PresentTarget {
   std::uint64_t Pictures = 0;  // presents that brought a new picture
   std::function<std::uintptr_t()> NativeWindowHook;
 
-  // The rows of Frame that changed since the last call: a window showing every picture repaints only
-  // those.
-  gfx::RowBand TakeChangedRows() { return std::exchange(changed_, gfx::RowBand{}); }
+  // The area of Frame that changed since the last call: a window showing every picture repaints only
+  // that.
+  gfx::PixelArea TakeChanged() { return std::exchange(changed_, gfx::PixelArea{}); }
 
  private:
-  gfx::RowBand changed_;
+  gfx::PixelArea changed_;
 };
 
 class TForm1 : public ui::Form {

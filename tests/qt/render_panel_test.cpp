@@ -41,9 +41,9 @@ TEST(RenderPanel, ShowsEveryPixelOfThePictureOpaque) {
   }
 }
 
-// The panel copies only rows that differ from the picture it shows: a change anywhere in a row (its
-// first pixel, inside the blocks, in the tail past the last whole block, its last pixel) reaches the
-// copy and the painted panel, and a change of the alpha byte alone changes nothing shown.
+// Handed the area that changed, the panel copies only that: a change anywhere in a row (its first
+// pixel, inside the blocks, in the tail past the last whole block, its last pixel) reaches the copy and
+// the painted panel, the copy stays opaque, and an empty area leaves the picture shown as it is.
 TEST(RenderPanel, ShowsEveryChangeOfTheNextPicture) {
   struct Case {
     int x, y;
@@ -57,7 +57,7 @@ TEST(RenderPanel, ShowsEveryChangeOfTheNextPicture) {
   panel.ShowFrame(picture);
   for (const Case& c : cases) {
     picture.At(c.x, c.y) = c.pixel;
-    panel.ShowFrame(picture);
+    panel.ShowFrame(picture, gfx::PixelArea{c.x, c.y, c.x + 1, c.y + 1});
     const QImage painted = panel.grab().toImage();
     int wrong = 0;
     for (int y = 0; y < 4; ++y)
@@ -68,10 +68,10 @@ TEST(RenderPanel, ShowsEveryChangeOfTheNextPicture) {
       }
     EXPECT_EQ(wrong, 0) << c.x << ", " << c.y;
   }
-  // The same colours under other alpha bytes: the copy stays opaque.
-  for (auto& pixel : picture.Pixels) pixel ^= 0x5A000000u;
-  panel.ShowFrame(picture);
-  EXPECT_EQ(reinterpret_cast<const QRgb*>(panel.Frame().constScanLine(3))[18], picture.At(18, 3) | 0xFF000000u);
+  const QRgb kept = reinterpret_cast<const QRgb*>(panel.Frame().constScanLine(3))[18];
+  picture.At(18, 3) ^= 0x00FFFFFFu;
+  panel.ShowFrame(picture, gfx::PixelArea{});
+  EXPECT_EQ(reinterpret_cast<const QRgb*>(panel.Frame().constScanLine(3))[18], kept);
 }
 
 TEST(RenderPanel, APictureWhosePixelsDoNotFillItShowsAsNone) {

@@ -13,28 +13,16 @@ namespace qtfe {
 
 namespace {
 
-constexpr std::uint32_t kOpaque = 0xFF000000u;
-constexpr std::size_t kBlock = 8;
-
 // Copies pixels with their alpha byte set, as an RGB32 image must hold them (the device's alpha is not
 // meant for the screen). Fixed-size blocks let the compiler write each as a few vector instructions:
-// this and the comparison below run over every pixel of every frame.
+// this runs over every changed pixel of every frame.
 void CopyOpaque(const std::uint32_t* __restrict source, std::uint32_t* __restrict target, std::size_t count) {
+  constexpr std::uint32_t kOpaque = 0xFF000000u;
+  constexpr std::size_t kBlock = 8;
   std::size_t i = 0;
   for (; i + kBlock <= count; i += kBlock)
     for (std::size_t k = 0; k < kBlock; ++k) target[i + k] = source[i + k] | kOpaque;
   for (; i < count; ++i) target[i] = source[i] | kOpaque;
-}
-
-// Whether the copy already holds these pixels; reading is cheaper than writing, and most of a frame
-// repeats the last one.
-bool SameOpaque(const std::uint32_t* __restrict source, const std::uint32_t* __restrict target, std::size_t count) {
-  std::uint32_t differ = 0;
-  std::size_t i = 0;
-  for (; i + kBlock <= count && differ == 0; i += kBlock)
-    for (std::size_t k = 0; k < kBlock; ++k) differ |= (source[i + k] | kOpaque) ^ target[i + k];
-  for (; i < count; ++i) differ |= (source[i] | kOpaque) ^ target[i];
-  return differ == 0;
 }
 
 }  // namespace
@@ -45,7 +33,7 @@ RenderPanel::RenderPanel(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void RenderPanel::ShowFrame(const gfx::Image& frame, gfx::RowBand changed) {
+void RenderPanel::ShowFrame(const gfx::Image& frame, gfx::PixelArea changed) {
   const bool valid = frame.Width > 0 && frame.Height > 0 &&
                      frame.Pixels.size() == static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height);
   if (!valid) {
@@ -54,31 +42,31 @@ void RenderPanel::ShowFrame(const gfx::Image& frame, gfx::RowBand changed) {
     return;
   }
   const bool whole = frame_.isNull() || frame_.width() != frame.Width || frame_.height() != frame.Height;
-  if (whole) frame_ = QImage(frame.Width, frame.Height, QImage::Format_RGB32);
+  if (whole) {
+    frame_ = QImage(frame.Width, frame.Height, QImage::Format_RGB32);
+    changed = gfx::WholeArea(frame);
+  }
   // A picture Qt could not allocate shows as no picture.
   if (frame_.isNull()) {
     update();
     return;
   }
-  // Only the rows that changed are repainted and sent to the screen; a picture equal to the one shown
-  // costs no paint at all.
-  int first = frame.Height, last = -1;
+  changed.Left = std::max(changed.Left, 0);
+  changed.Top = std::max(changed.Top, 0);
+  changed.Right = std::min(changed.Right, frame.Width);
+  changed.Bottom = std::min(changed.Bottom, frame.Height);
+  if (changed.Empty()) return;  // the picture shown already
   const auto row = static_cast<std::size_t>(frame.Width);
-  const int from = whole ? 0 : std::max(changed.First, 0);
-  const int to = whole ? frame.Height : std::min(changed.End, frame.Height);
-  for (int y = from; y < to; ++y) {
-    const std::uint32_t* source = frame.Pixels.data() + static_cast<std::size_t>(y) * row;
-    auto* target = reinterpret_cast<QRgb*>(frame_.scanLine(y));
-    if (!whole && SameOpaque(source, target, row)) continue;
-    CopyOpaque(source, target, row);
-    first = std::min(first, y);
-    last = y;
-  }
-  if (last < 0) return;
+  const auto left = static_cast<std::size_t>(changed.Left);
+  const auto count = static_cast<std::size_t>(changed.Right - changed.Left);
+  for (int y = changed.Top; y < changed.Bottom; ++y)
+    CopyOpaque(frame.Pixels.data() + static_cast<std::size_t>(y) * row + left,
+               reinterpret_cast<QRgb*>(frame_.scanLine(y)) + left, count);
+  // Only the changed area is repainted and sent to the screen.
   if (whole || Scaled()) {
     update();
   } else {
-    update(0, first, width(), last - first + 1);
+    update(changed.Left, changed.Top, changed.Right - changed.Left, changed.Bottom - changed.Top);
   }
 }
 

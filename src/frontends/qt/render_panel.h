@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/gfx/changed_rows.h"
+#include "platform/gfx/changed_area.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/keys.h"
 
@@ -22,11 +22,12 @@ class RenderPanel final : public QWidget {
   void OnMouseUp(ButtonHandler handler) { up_ = std::move(handler); }
   void OnMouseMove(MoveHandler handler) { move_ = std::move(handler); }
 
-  // Takes a copy of the picture and repaints what changed. A picture whose pixel count does not match its size
+  // Takes a copy of the picture and repaints. A picture whose pixel count does not match its size
   // shows as no picture.
-  void ShowFrame(const gfx::Image& frame) { ShowFrame(frame, gfx::RowBand{0, frame.Height}); }
-  // The same, where only the rows in changed may differ from the picture shown last.
-  void ShowFrame(const gfx::Image& frame, gfx::RowBand changed);
+  void ShowFrame(const gfx::Image& frame) { ShowFrame(frame, gfx::WholeArea(frame)); }
+  // The same, where only the pixels in changed differ from the picture shown last: only they are
+  // copied and repainted, and nothing when the area is empty.
+  void ShowFrame(const gfx::Image& frame, gfx::PixelArea changed);
   const QImage& Frame() const { return frame_; }
 
   // The panel's size in the logic's pixels (the design's 640 x 480). Shown larger, the picture is
