@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/gfx/changed_area.h"
 #include "platform/gfx/device.h"
 #include "platform/ui/components.h"
 #include "state/viewer_context.h"
@@ -18,7 +20,7 @@ class Viewer;
 class PanelWindow final : public gfx::PresentTarget {
  public:
   void ShowFrame(const gfx::Image& frame) override {
-    Frame = frame;
+    changed_ = changed_.With(gfx::CopyChanged(frame, Frame));
     ++Presents;
     ++Pictures;
   }
@@ -30,6 +32,13 @@ class PanelWindow final : public gfx::PresentTarget {
   std::uint64_t Presents = 0;
   std::uint64_t Pictures = 0;  // presents that brought a new picture
   std::function<std::uintptr_t()> NativeWindowHook;
+
+  // The area of Frame that changed since the last call: a window showing every picture repaints only
+  // that.
+  gfx::PixelArea TakeChanged() { return std::exchange(changed_, gfx::PixelArea{}); }
+
+ private:
+  gfx::PixelArea changed_;
 };
 
 class TForm1 : public ui::Form {

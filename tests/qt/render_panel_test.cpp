@@ -41,6 +41,39 @@ TEST(RenderPanel, ShowsEveryPixelOfThePictureOpaque) {
   }
 }
 
+// Handed the area that changed, the panel copies only that: a change anywhere in a row (its first
+// pixel, inside the blocks, in the tail past the last whole block, its last pixel) reaches the copy and
+// the painted panel, the copy stays opaque, and an empty area leaves the picture shown as it is.
+TEST(RenderPanel, ShowsEveryChangeOfTheNextPicture) {
+  struct Case {
+    int x, y;
+    std::uint32_t pixel;
+  };
+  const Case cases[] = {{0, 0, 0x00123456u}, {5, 1, 0xFF654321u}, {16, 2, 0x80ABCDEFu},
+                        {18, 3, 0x01020304u}, {18, 0, 0xFFFFFFFFu}, {9, 2, 0x00000000u}};
+  qtfe::RenderPanel panel(nullptr);
+  panel.resize(19, 4);
+  gfx::Image picture = Pattern(19, 4);
+  panel.ShowFrame(picture);
+  for (const Case& c : cases) {
+    picture.At(c.x, c.y) = c.pixel;
+    panel.ShowFrame(picture, gfx::PixelArea{c.x, c.y, c.x + 1, c.y + 1});
+    const QImage painted = panel.grab().toImage();
+    int wrong = 0;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 19; ++x) {
+        const QRgb kept = reinterpret_cast<const QRgb*>(panel.Frame().constScanLine(y))[x];
+        if (kept != (picture.At(x, y) | 0xFF000000u)) ++wrong;
+        if ((painted.pixel(x, y) & 0xFFFFFFu) != (picture.At(x, y) & 0xFFFFFFu)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << c.x << ", " << c.y;
+  }
+  const QRgb kept = reinterpret_cast<const QRgb*>(panel.Frame().constScanLine(3))[18];
+  picture.At(18, 3) ^= 0x00FFFFFFu;
+  panel.ShowFrame(picture, gfx::PixelArea{});
+  EXPECT_EQ(reinterpret_cast<const QRgb*>(panel.Frame().constScanLine(3))[18], kept);
+}
+
 TEST(RenderPanel, APictureWhosePixelsDoNotFillItShowsAsNone) {
   qtfe::RenderPanel panel(nullptr);
   panel.ShowFrame(Pattern(4, 4));

@@ -67,6 +67,8 @@ MainWindow::MainWindow(TForm1& form, MenuMirror::ClickHandler on_menu_click)
   move(form.Left, form.Top);
   title_ = form.Caption;
   setWindowTitle(ToQString(title_));
+  // The whole picture is shown now: later pictures bring only the area that changed after it.
+  form.Panel1Window.TakeChanged();
   if (form.Panel1Window.Presents > 0) panel_->ShowFrame(form.Panel1Window.Frame);
   panel_->setFocus();
   setAcceptDrops(true);
@@ -79,7 +81,7 @@ void MainWindow::Sync() {
   }
   if (form_.Panel1Window.Pictures != pictures_) {
     pictures_ = form_.Panel1Window.Pictures;
-    panel_->ShowFrame(form_.Panel1Window.Frame);
+    panel_->ShowFrame(form_.Panel1Window.Frame, form_.Panel1Window.TakeChanged());
   }
   status_->Sync();
   debug_->Sync();

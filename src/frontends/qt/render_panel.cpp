@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -14,7 +15,7 @@ namespace {
 
 // Copies pixels with their alpha byte set, as an RGB32 image must hold them (the device's alpha is not
 // meant for the screen). Fixed-size blocks let the compiler write each as a few vector instructions:
-// this runs over every pixel of every frame.
+// this runs over every changed pixel of every frame.
 void CopyOpaque(const std::uint32_t* __restrict source, std::uint32_t* __restrict target, std::size_t count) {
   constexpr std::uint32_t kOpaque = 0xFF000000u;
   constexpr std::size_t kBlock = 8;
@@ -32,20 +33,45 @@ RenderPanel::RenderPanel(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void RenderPanel::ShowFrame(const gfx::Image& frame) {
+void RenderPanel::ShowFrame(const gfx::Image& frame, gfx::PixelArea changed) {
   const bool valid = frame.Width > 0 && frame.Height > 0 &&
                      frame.Pixels.size() == static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height);
   if (!valid) {
     frame_ = QImage();
-  } else {
-    if (frame_.width() != frame.Width || frame_.height() != frame.Height)
-      frame_ = QImage(frame.Width, frame.Height, QImage::Format_RGB32);
-    // A picture Qt could not allocate shows as no picture.
-    const auto width = static_cast<std::size_t>(frame.Width);
-    for (int y = 0; y < frame.Height && !frame_.isNull(); ++y)
-      CopyOpaque(frame.Pixels.data() + static_cast<std::size_t>(y) * width, reinterpret_cast<QRgb*>(frame_.scanLine(y)), width);
+    update();
+    return;
   }
-  update();
+  const bool whole = frame_.isNull() || frame_.width() != frame.Width || frame_.height() != frame.Height;
+  if (whole) {
+    frame_ = QImage(frame.Width, frame.Height, QImage::Format_RGB32);
+    changed = gfx::WholeArea(frame);
+  }
+  // A picture Qt could not allocate shows as no picture.
+  if (frame_.isNull()) {
+    update();
+    return;
+  }
+  changed.Left = std::max(changed.Left, 0);
+  changed.Top = std::max(changed.Top, 0);
+  changed.Right = std::min(changed.Right, frame.Width);
+  changed.Bottom = std::min(changed.Bottom, frame.Height);
+  if (changed.Empty()) return;  // the picture shown already
+  const auto row = static_cast<std::size_t>(frame.Width);
+  const auto left = static_cast<std::size_t>(changed.Left);
+  const auto count = static_cast<std::size_t>(changed.Right - changed.Left);
+  for (int y = changed.Top; y < changed.Bottom; ++y)
+    CopyOpaque(frame.Pixels.data() + static_cast<std::size_t>(y) * row + left,
+               reinterpret_cast<QRgb*>(frame_.scanLine(y)) + left, count);
+  // Only the changed area is repainted and sent to the screen.
+  if (whole || Scaled()) {
+    update();
+  } else {
+    update(changed.Left, changed.Top, changed.Right - changed.Left, changed.Bottom - changed.Top);
+  }
+}
+
+bool RenderPanel::Scaled() const {
+  return frame_.size() != size() && logical_.isValid() && size() != logical_;
 }
 
 std::uintptr_t RenderPanel::NativeWindowForDevice() {
@@ -63,7 +89,7 @@ void RenderPanel::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     return;
   }
-  if (frame_.size() != size() && logical_.isValid() && size() != logical_) {
+  if (Scaled()) {
     // A grown window: the picture fills the panel, whose shape is the picture's.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), frame_);

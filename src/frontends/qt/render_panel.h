@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/gfx/changed_area.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/keys.h"
 
@@ -23,7 +24,10 @@ class RenderPanel final : public QWidget {
 
   // Takes a copy of the picture and repaints. A picture whose pixel count does not match its size
   // shows as no picture.
-  void ShowFrame(const gfx::Image& frame);
+  void ShowFrame(const gfx::Image& frame) { ShowFrame(frame, gfx::WholeArea(frame)); }
+  // The same, where only the pixels in changed differ from the picture shown last: only they are
+  // copied and repainted, and nothing when the area is empty.
+  void ShowFrame(const gfx::Image& frame, gfx::PixelArea changed);
   const QImage& Frame() const { return frame_; }
 
   // The panel's size in the logic's pixels (the design's 640 x 480). Shown larger, the picture is
@@ -43,6 +47,8 @@ class RenderPanel final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // A grown window: the picture is scaled to fill the panel.
+  bool Scaled() const;
   void ReportButton(const ButtonHandler& handler, QMouseEvent* event);
 
   QImage frame_;

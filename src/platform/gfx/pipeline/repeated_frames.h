@@ -21,7 +21,7 @@
 namespace gfx::pipeline {
 
 // A software device's copy of its picture and depth buffer, for RepeatedFrames to put back. The device
-// tells it which rows it writes, so that only those are copied back.
+// tells it every row it writes after saving or putting back, and only those rows are copied back.
 class PictureCopy {
  public:
   // False for buffers too large to copy (no copy is kept then).
