@@ -307,12 +307,13 @@ void ReferenceDevice::DrawTriangles(const pipeline::VertexBatch& batch, const st
     for (size_t r = 0; r < run_count; ++r) set_up(r);
   }
   held_runs_ += run_count;
-  for (size_t r = first_run; r < held_runs_; ++r) held_pixels_ += runs_[r].Pixels;
-  // The rows the triangles reach are no longer those of the picture's copy.
-  for (size_t r = first_run; r < held_runs_; ++r)
+  for (size_t r = first_run; r < held_runs_; ++r) {
+    held_pixels_ += runs_[r].Pixels;
+    // The rows the triangles reach are no longer those of the picture's copy.
     for (size_t band = 0; band < bands; ++band)
       if (!runs_[r].Bands[band].empty())
         picture_copy_.Written(static_cast<int>(band) * kBandRows, static_cast<int>(band) * kBandRows + kBandRows - 1);
+  }
 
   HeldStep& step = held_.emplace_back();
   step.Pixel = pixel;
