@@ -46,20 +46,11 @@ int main(int argc, char** argv) {
   return bench::InSceneFolder("korvel-largest-scene-bench", WriteLargestScene, [&](session::HeadlessSession& session) {
     ViewerState& s = session.GetViewer().State;
     session.Idle(30);  // past the first frame-rate figure, so the morph moves
-    s.Modify = s.ComputeNormals = true;
-    s.ModelMesh->RecomputeNormals = true;
-    const double kept = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
-    bench::PresentRepeatedFrames(session, false);
-    const double full = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
-    s.Modify = false;
-    s.ModelMesh->RecomputeNormals = false;
-    const double drawing = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
-    bench::PresentRepeatedFrames(session, true);
-    const double still = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
+    const bench::FrameTimes t = bench::MeasureFrames(session, frames);
     std::printf("largest scene, reference device at 640 x 480, %d frames\n", frames);
     std::printf("threads  faces  frame ms  frames/s  morph+normals ms  drawing ms  start kept ms  still ms\n");
     std::printf("%7u  %5u  %8.3f  %8.1f  %16.3f  %10.3f  %13.3f  %8.3f\n", os::DefaultThreadCount(),
-                s.ModelMesh->NumFaces, full * 1e3, 1.0 / full, (full - drawing) * 1e3, drawing * 1e3, kept * 1e3,
-                still * 1e3);
+                s.ModelMesh->NumFaces, t.Full * 1e3, 1.0 / t.Full, (t.Full - t.Drawing) * 1e3, t.Drawing * 1e3,
+                t.Kept * 1e3, t.Still * 1e3);
   });
 }

@@ -32,20 +32,10 @@ int main(int argc, char** argv) {
       if (scene.id == 11) session.KeyUp(ui::key::F(1), 0);
       const double load = bench::SecondsPerCall(5, [&] { session.KeyUp(scene.key, 0); });
       session.Idle(30);  // past the first frame-rate figure, so the morph moves
-      s.Modify = s.ComputeNormals = true;
-      s.ModelMesh->RecomputeNormals = true;
-      const double kept = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
-      bench::PresentRepeatedFrames(session, false);
-      const double full = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
-      s.Modify = false;
-      s.ModelMesh->RecomputeNormals = false;
-      const double drawing = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
-      bench::PresentRepeatedFrames(session, true);
-      const double still = bench::SecondsPerCall(frames, [&] { session.Idle(1); });
-      s.Modify = true;
-      s.ModelMesh->RecomputeNormals = true;
+      const bench::FrameTimes t = bench::MeasureFrames(session, frames);
       std::printf("%5d  %5u  %9.2f  %8.3f  %8.1f  %16.3f  %10.3f  %13.3f  %8.3f\n", scene.id, s.ModelMesh->NumFaces,
-                  load * 1e3, full * 1e3, 1.0 / full, (full - drawing) * 1e3, drawing * 1e3, kept * 1e3, still * 1e3);
+                  load * 1e3, t.Full * 1e3, 1.0 / t.Full, (t.Full - t.Drawing) * 1e3, t.Drawing * 1e3, t.Kept * 1e3,
+                  t.Still * 1e3);
     }
   });
 }

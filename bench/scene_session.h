@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "bench/bench_support.h"
 #include "platform/gfx/reference/reference_device.h"
 #include "platform/os/path.h"
 #include "session/headless.h"
@@ -38,6 +39,32 @@ int InSceneFolder(const char* name, Write&& write, Run&& run) {
 inline void PresentRepeatedFrames(session::HeadlessSession& session, bool on) {
   if (auto* device = dynamic_cast<gfx::ReferenceDevice*>(session.GetViewer().State.Device.get()))
     device->Frames().Enable(on);
+}
+
+// What one frame of the session's scene costs, in seconds, each over `frames` frames: as the viewer
+// draws a breathing frame (the unchanged start put back), drawn whole (morph, normals, drawing), the
+// drawing alone (Modify off, every frame drawn) and a still frame (Modify off, the unchanged picture
+// presented again). Leaves the scene breathing, with repeated frames presented again.
+struct FrameTimes {
+  double Kept, Full, Drawing, Still;
+};
+inline FrameTimes MeasureFrames(session::HeadlessSession& session, int frames) {
+  ViewerState& s = session.GetViewer().State;
+  const auto frame = [&] { session.Idle(1); };
+  FrameTimes t{};
+  s.Modify = s.ComputeNormals = true;
+  s.ModelMesh->RecomputeNormals = true;
+  t.Kept = SecondsPerCall(frames, frame);
+  PresentRepeatedFrames(session, false);
+  t.Full = SecondsPerCall(frames, frame);
+  s.Modify = false;
+  s.ModelMesh->RecomputeNormals = false;
+  t.Drawing = SecondsPerCall(frames, frame);
+  PresentRepeatedFrames(session, true);
+  t.Still = SecondsPerCall(frames, frame);
+  s.Modify = true;
+  s.ModelMesh->RecomputeNormals = true;
+  return t;
 }
 
 }  // namespace bench
