@@ -40,12 +40,12 @@ TEST(GfxAttributePlanes, EveryPathGivesThePortableBits) {
       portable.Solve(c, expected);
       math->Solve(c, got);
       ASSERT_EQ(std::memcmp(&expected, &got, sizeof(Planes)), 0) << static_cast<int>(path) << ", trial " << trial;
-      for (const double x : {0.0, 17.0, 639.0, 8191.0}) {
-        float want[kPlaneLanes], have[kPlaneLanes];
-        portable.Evaluate(expected, x, x * 0.75 + 3.0, want);
-        math->Evaluate(got, x, x * 0.75 + 3.0, have);
-        ASSERT_EQ(std::memcmp(want, have, sizeof want), 0) << static_cast<int>(path) << ", trial " << trial;
-      }
+      const double xs[] = {0.0, 17.0, 639.0, 8191.0}, ys[] = {3.0, 15.75, 482.25, 6146.25};
+      gfx::reference::Span want[4] = {}, have[4] = {};
+      portable.Evaluate(expected, xs, ys, 4, want);
+      math->Evaluate(got, xs, ys, 4, have);
+      for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(std::memcmp(want[i].q, have[i].q, sizeof want[i].q), 0) << static_cast<int>(path) << ", trial " << trial;
       ++compared;
     }
   }

@@ -49,16 +49,17 @@ TEST(GfxSpanShader, VectorShadersMatchThePortableOnesAndEachOther) {
                 for (auto& c : before.colour) c = static_cast<std::uint32_t>(random());
                 for (auto& d : before.depth) d = unit(random);
                 gfx::reference::Span span{};
+                gfx::reference::SpanRows rows{&span, 1, {}};
                 span.count = count;
                 span.q[gfx::reference::kRhw] = 0.5f + unit(random);
                 for (int k = 0; k < gfx::reference::kAttributes; ++k) {
                   if (k != gfx::reference::kRhw) span.q[k] = unit(random) * (k >= gfx::reference::kU ? 7.0f : 0.4f);
-                  span.step[k] = (unit(random) - 0.5f) * 0.05f;
+                  rows.step[k] = (unit(random) - 0.5f) * 0.05f;
                 }
                 const auto shade = [&](gfx::reference::SpanShader shader) {
                   Pixels out = before;
                   span.colour = out.colour.data(), span.depth = out.depth.data();
-                  shader(span, state);
+                  shader(rows, state);
                   return out;
                 };
                 const Pixels expected = shade(portable);
@@ -93,6 +94,68 @@ TEST(GfxSpanShader, VectorShadersMatchThePortableOnesAndEachOther) {
               }
           }
   if (compared == 0) GTEST_SKIP() << "no vector shaders on this processor";
+}
+
+// Rows handed to a shader together come out as each row shaded on its own, on every path: nothing of
+// one row (its start, its last group, a depth that failed) carries into the next. Rows of every length
+// up to three groups, some on top of each other so that later rows test against earlier ones' depths.
+TEST(GfxSpanShader, RowsShadedTogetherMatchRowsShadedOneByOne) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  gfx::Image texture(8, 8);
+  for (std::uint32_t& p : texture.Pixels) p = static_cast<std::uint32_t>(random());
+  constexpr int kRows = 12, kWidth = 24;
+  int compared = 0;
+  for (const BlendMode blend : {BlendMode::Off, BlendMode::SourceAlpha})
+    for (const bool perspective : {false, true})
+      for (const SpanPath path : {SpanPath::Portable, SpanPath::Sse2, SpanPath::Avx2}) {
+        const ShaderKey key{StageMode::TextureTimesDiffuse, blend, true, true, perspective};
+        const auto shader = gfx::reference::PickPathSpanShader(key, path);
+        if (shader == nullptr) continue;
+        gfx::reference::PixelState state;
+        state.Texture = &texture;
+        state.Specular = true;
+        Pixels before{std::vector<std::uint32_t>(kRows * kWidth), std::vector<float>(kRows * kWidth)};
+        for (auto& c : before.colour) c = static_cast<std::uint32_t>(random());
+        for (auto& d : before.depth) d = unit(random);
+        gfx::reference::Span spans[kRows] = {};
+        size_t offsets[kRows];
+        gfx::reference::SpanRows all{spans, kRows, {}};
+        for (int k = 0; k < gfx::reference::kAttributes; ++k) all.step[k] = (unit(random) - 0.5f) * 0.05f;
+        for (int r = 0; r < kRows; ++r) {
+          offsets[r] = static_cast<size_t>(r % 3 == 2 ? (r - 1) * kWidth + 2 : r * kWidth);  // every third over the one before
+          spans[r].count = 1 + (r * 7) % 21;
+          spans[r].q[gfx::reference::kRhw] = 0.5f + unit(random);
+          for (int k = 0; k < gfx::reference::kAttributes; ++k)
+            if (k != gfx::reference::kRhw) spans[r].q[k] = unit(random) * (k >= gfx::reference::kU ? 7.0f : 0.4f);
+        }
+        const auto shade = [&](bool together) {
+          Pixels out = before;
+          gfx::reference::Span placed[kRows];
+          for (int r = 0; r < kRows; ++r) {
+            placed[r] = spans[r];
+            placed[r].colour = out.colour.data() + offsets[r], placed[r].depth = out.depth.data() + offsets[r];
+          }
+          gfx::reference::SpanRows rows = all;
+          rows.spans = placed;
+          if (together) {
+            shader(rows, state);
+          } else {
+            for (int r = 0; r < kRows; ++r) {
+              rows.spans = &placed[r], rows.count = 1;
+              shader(rows, state);
+            }
+          }
+          return out;
+        };
+        const Pixels one_by_one = shade(false), together = shade(true);
+        EXPECT_NE(one_by_one.colour, before.colour);
+        ASSERT_EQ(together.colour, one_by_one.colour) << static_cast<int>(path);
+        ASSERT_EQ(0, std::memcmp(together.depth.data(), one_by_one.depth.data(), sizeof(float) * together.depth.size()))
+            << static_cast<int>(path);
+        ++compared;
+      }
+  EXPECT_GE(compared, 4);  // the portable path at least
 }
 
 // The switch that lowers the widest path, so that each path can be tried on one machine.

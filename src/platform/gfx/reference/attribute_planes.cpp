@@ -21,8 +21,9 @@ void SolvePortable(const PlaneCorners& c, Planes& out) {
   }
 }
 
-void EvaluatePortable(const Planes& p, double x, double y, float* q) {
-  for (int k = 0; k < kPlaneLanes; ++k) q[k] = static_cast<float>(p.origin[k] + p.gx[k] * x + p.gy[k] * y);
+void EvaluatePortable(const Planes& p, const double* x, const double* y, int count, Span* spans) {
+  for (int i = 0; i < count; ++i)
+    for (int k = 0; k < kPlaneLanes; ++k) spans[i].q[k] = static_cast<float>(p.origin[k] + p.gx[k] * x[i] + p.gy[k] * y[i]);
 }
 
 #if defined(KORVEL_X86_PLANES) && defined(__SSE2__)
@@ -44,15 +45,17 @@ void SolveSse2(const PlaneCorners& c, Planes& out) {
   }
 }
 
-void EvaluateSse2(const Planes& p, double x, double y, float* q) {
-  const __m128d vx = _mm_set1_pd(x), vy = _mm_set1_pd(y);
-  for (int k = 0; k < kPlaneLanes; k += 4) {
-    const __m128d low = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(p.origin + k), _mm_mul_pd(_mm_loadu_pd(p.gx + k), vx)),
-                                   _mm_mul_pd(_mm_loadu_pd(p.gy + k), vy));
-    const __m128d high =
-        _mm_add_pd(_mm_add_pd(_mm_loadu_pd(p.origin + k + 2), _mm_mul_pd(_mm_loadu_pd(p.gx + k + 2), vx)),
-                   _mm_mul_pd(_mm_loadu_pd(p.gy + k + 2), vy));
-    _mm_storeu_ps(q + k, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+void EvaluateSse2(const Planes& p, const double* x, const double* y, int count, Span* spans) {
+  for (int i = 0; i < count; ++i) {
+    const __m128d vx = _mm_set1_pd(x[i]), vy = _mm_set1_pd(y[i]);
+    for (int k = 0; k < kPlaneLanes; k += 4) {
+      const __m128d low = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(p.origin + k), _mm_mul_pd(_mm_loadu_pd(p.gx + k), vx)),
+                                     _mm_mul_pd(_mm_loadu_pd(p.gy + k), vy));
+      const __m128d high =
+          _mm_add_pd(_mm_add_pd(_mm_loadu_pd(p.origin + k + 2), _mm_mul_pd(_mm_loadu_pd(p.gx + k + 2), vx)),
+                     _mm_mul_pd(_mm_loadu_pd(p.gy + k + 2), vy));
+      _mm_storeu_ps(spans[i].q + k, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+    }
   }
 }
 
@@ -82,13 +85,21 @@ __attribute__((target("avx2"))) void SolveAvx2(const PlaneCorners& c, Planes& ou
   }
 }
 
-__attribute__((target("avx2"))) void EvaluateAvx2(const Planes& p, double x, double y, float* q) {
-  const __m256d vx = _mm256_set1_pd(x), vy = _mm256_set1_pd(y);
-  for (int k = 0; k < kPlaneLanes; k += 4) {
-    const __m256d v = _mm256_add_pd(
-        _mm256_add_pd(_mm256_loadu_pd(p.origin + k), _mm256_mul_pd(_mm256_loadu_pd(p.gx + k), vx)),
-        _mm256_mul_pd(_mm256_loadu_pd(p.gy + k), vy));
-    _mm_storeu_ps(q + k, _mm256_cvtpd_ps(v));
+__attribute__((target("avx2"))) void EvaluateAvx2(const Planes& p, const double* x, const double* y, int count,
+                                                   Span* spans) {
+  static_assert(kPlaneLanes == 12);
+  // The three groups of four lanes stay in registers for all the rows.
+  const __m256d origin0 = _mm256_loadu_pd(p.origin), gx0 = _mm256_loadu_pd(p.gx), gy0 = _mm256_loadu_pd(p.gy);
+  const __m256d origin1 = _mm256_loadu_pd(p.origin + 4), gx1 = _mm256_loadu_pd(p.gx + 4), gy1 = _mm256_loadu_pd(p.gy + 4);
+  const __m256d origin2 = _mm256_loadu_pd(p.origin + 8), gx2 = _mm256_loadu_pd(p.gx + 8), gy2 = _mm256_loadu_pd(p.gy + 8);
+  for (int i = 0; i < count; ++i) {
+    const __m256d vx = _mm256_set1_pd(x[i]), vy = _mm256_set1_pd(y[i]);
+    float* q = spans[i].q;
+    _mm_storeu_ps(q, _mm256_cvtpd_ps(_mm256_add_pd(_mm256_add_pd(origin0, _mm256_mul_pd(gx0, vx)), _mm256_mul_pd(gy0, vy))));
+    _mm_storeu_ps(q + 4,
+                  _mm256_cvtpd_ps(_mm256_add_pd(_mm256_add_pd(origin1, _mm256_mul_pd(gx1, vx)), _mm256_mul_pd(gy1, vy))));
+    _mm_storeu_ps(q + 8,
+                  _mm256_cvtpd_ps(_mm256_add_pd(_mm256_add_pd(origin2, _mm256_mul_pd(gx2, vx)), _mm256_mul_pd(gy2, vy))));
   }
 }
 

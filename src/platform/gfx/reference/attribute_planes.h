@@ -23,8 +23,9 @@ struct Planes {
 
 struct PlaneMath {
   void (*Solve)(const PlaneCorners& corners, Planes& out);
-  // The planes at pixel (x, y), each rounded to float once.
-  void (*Evaluate)(const Planes& planes, double x, double y, float* q);
+  // The planes at pixel (x[i], y[i]) into spans[i].q for i < count, each rounded to float once: the
+  // starts of a triangle's rows, the planes loaded once for all of them.
+  void (*Evaluate)(const Planes& planes, const double* x, const double* y, int count, Span* spans);
 };
 
 // The widest path this processor has, no wider than KORVEL_SPAN_PATH allows.

@@ -29,6 +29,9 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {  // a >= 0, b > 0
   return (a + b - 1) / b;
 }
 
+// The rows one shader call takes at most: a band's height, so a triangle's rows in a band go in one.
+constexpr int kRowsPerCall = 16;
+
 // Boxes this narrow are walked pixel by pixel: cheaper than the divisions that find a span at once.
 constexpr std::int64_t kWalkWidth = 8;
 
@@ -159,11 +162,17 @@ void RasterizeRows(const RenderTarget& target, const PixelState& state, const Tr
   const std::int64_t min_y = std::max(setup.min_y, first_row), max_y = std::min(setup.max_y, last_row - 1);
   if (min_y > max_y) return;
   const PlaneMath& planes = PickPlaneMath();
-  Span span;
-  std::copy(setup.planes.step, setup.planes.step + kAttributes, span.step);
-  // The planes are evaluated straight into the span: reading them back through a copy stalls on the
-  // wide stores that wrote them.
-  static_assert(sizeof span.q == sizeof(float) * kPlaneLanes);
+  // The rows' spans are gathered and shaded a batch at a time, each batch by one shader call.
+  Span spans[kRowsPerCall];
+  double xs[kRowsPerCall], ys[kRowsPerCall];
+  SpanRows rows{spans, 0, {}};
+  std::copy(setup.planes.step, setup.planes.step + kAttributes, rows.step);
+  static_assert(sizeof spans[0].q == sizeof(float) * kPlaneLanes);
+  auto shade_rows = [&] {
+    planes.Evaluate(setup.planes, xs, ys, rows.count, spans);
+    shade(rows, state);
+    rows.count = 0;
+  };
   std::int64_t row_e[3];
   for (int i = 0; i < 3; ++i) row_e[i] = setup.a[i] * (min_x * kSub) + setup.b[i] * (min_y * kSub) + setup.c[i];
   const std::int64_t step_e[3] = {setup.a[0] * kSub, setup.a[1] * kSub, setup.a[2] * kSub};
@@ -184,14 +193,17 @@ void RasterizeRows(const RenderTarget& target, const PixelState& state, const Tr
     }
     if (px > start) {
       const size_t offset = static_cast<size_t>(py * width + start);
+      Span& span = spans[rows.count];
       span.colour = colour_pixels + offset;
       span.depth = depths + offset;
       span.count = static_cast<int>(px - start);
-      planes.Evaluate(setup.planes, static_cast<double>(start), static_cast<double>(py), span.q);
-      shade(span, state);
+      xs[rows.count] = static_cast<double>(start);
+      ys[rows.count] = static_cast<double>(py);
+      if (++rows.count == kRowsPerCall) shade_rows();
     }
     for (int i = 0; i < 3; ++i) row_e[i] += row_step[i];
   }
+  if (rows.count > 0) shade_rows();
 }
 
 void RasterizeTriangle(const RenderTarget& target, const PixelState& state, const RasterVertex& v0,

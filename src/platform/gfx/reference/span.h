@@ -1,5 +1,5 @@
 #pragma once
-// One row of a triangle's pixels, ready for shading, and the shaders that fill it.
+// The rows of a triangle's pixels, ready for shading, and the shaders that fill them.
 #include <cstdint>
 
 #include "platform/gfx/reference/rasterizer.h"
@@ -10,12 +10,21 @@ namespace gfx::reference {
 // is shaded with perspective correction).
 enum Attribute { kZ, kRhw, kR, kG, kB, kA, kSr, kSg, kSb, kU, kV, kAttributes };
 
+// One row of a triangle's pixels.
 struct Span {
   std::uint32_t* colour;
   float* depth;
   int count;
   float q[kAttributes + 1];  // at the first pixel; the last lane is the planes' padding, written with them
-  float step[kAttributes];   // per pixel to the right
+};
+
+// Rows of one triangle, shaded by one call: the attributes step alike on every row, so what a shader
+// makes of the steps (and of the state) is made once for the rows rather than once a row. Most spans
+// are a few pixels long, so that start is a large part of their cost.
+struct SpanRows {
+  const Span* spans;
+  int count;
+  float step[kAttributes];  // per pixel to the right
 };
 
 // How texture stage 0 combines: the form every mesh and sprite uses (texture x diffuse, alpha from
@@ -29,7 +38,7 @@ struct ShaderKey {
   bool Textured, Specular, Perspective;
 };
 
-using SpanShader = void (*)(const Span& span, const PixelState& state);
+using SpanShader = void (*)(const SpanRows& rows, const PixelState& state);
 
 // The ways spans can be shaded, narrowest first. All give the same pixels.
 enum class SpanPath { Portable, Sse2, Avx2 };

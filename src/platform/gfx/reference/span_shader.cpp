@@ -77,11 +77,11 @@ float BlendFactor(std::uint32_t factor, int channel, const Colour& src, const Co
 
 
 template <StageMode kStage, BlendMode kBlend, bool kTextured, bool kSpecular, bool kPerspective>
-void ShadeSpan(const Span& span, const PixelState& state) {
+void ShadeSpan(const Span& span, const float* step, const PixelState& state) {
   const Image* texture = state.Texture;
   float q[kAttributes];
   std::copy(span.q, span.q + kAttributes, q);
-  for (int i = 0; i < span.count; ++i, [&] { for (int k = 0; k < kAttributes; ++k) q[k] += span.step[k]; }()) {
+  for (int i = 0; i < span.count; ++i, [&] { for (int k = 0; k < kAttributes; ++k) q[k] += step[k]; }()) {
     const float z = q[kZ];
     float& stored = span.depth[i];
     if (state.DepthTest && !(z <= stored)) continue;
@@ -128,10 +128,16 @@ void ShadeSpan(const Span& span, const PixelState& state) {
   }
 }
 
+template <StageMode kStage, BlendMode kBlend, bool kTextured, bool kSpecular, bool kPerspective>
+void ShadeRows(const SpanRows& rows, const PixelState& state) {
+  for (int r = 0; r < rows.count; ++r)
+    ShadeSpan<kStage, kBlend, kTextured, kSpecular, kPerspective>(rows.spans[r], rows.step, state);
+}
+
 template <StageMode kStage, BlendMode kBlend, bool kTextured, bool kSpecular>
 SpanShader PickPerspective(bool perspective) {
-  return perspective ? &ShadeSpan<kStage, kBlend, kTextured, kSpecular, true>
-                     : &ShadeSpan<kStage, kBlend, kTextured, kSpecular, false>;
+  return perspective ? &ShadeRows<kStage, kBlend, kTextured, kSpecular, true>
+                     : &ShadeRows<kStage, kBlend, kTextured, kSpecular, false>;
 }
 
 template <StageMode kStage, BlendMode kBlend>

@@ -54,28 +54,28 @@ namespace {
   return _mm256_cvtps_epi32(v);
 }
 
-// The texels at (x, y), one a lane.
-[[gnu::always_inline]] inline __m256i Fetch(const Image& texture, __m256i x, __m256i y, bool gather) {
+// The texels at (x, y), one a lane, of a texture this wide.
+[[gnu::always_inline]] inline __m256i Fetch(const std::uint32_t* texels, int width, __m256i x, __m256i y, bool gather) {
   if (gather) {
-    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(texture.Width)), x);
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texture.Pixels.data()), index, 4);
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(width)), x);
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4);
   }
   alignas(32) int xs[8], ys[8];
-  alignas(32) std::uint32_t texels[8];
+  alignas(32) std::uint32_t lanes[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(xs), x);
   _mm256_store_si256(reinterpret_cast<__m256i*>(ys), y);
-  const size_t width = static_cast<size_t>(texture.Width);
   for (int k = 0; k < 8; ++k)
-    texels[k] = texture.Pixels[static_cast<size_t>(ys[k]) * width + static_cast<size_t>(xs[k])];
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
+    lanes[k] = texels[static_cast<size_t>(ys[k]) * static_cast<size_t>(width) + static_cast<size_t>(xs[k])];
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
 }
 
 // The four-wide shaders start lane l at q + l x step and add 4 x step after every four pixels. The low
 // half here holds one group of four, the high half the next, each reached by the same additions.
 // Both halves are worked out at once in all eight lanes (each half as the low one), and the high half
 // then takes the one addition more: fewer instructions for the many spans of a pixel or a few.
-[[gnu::always_inline]] inline __m256 FirstGroups(float q, float step, __m256 step4) {
-  const __m256 low = _mm256_add_ps(_mm256_set1_ps(q), _mm256_mul_ps(_mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0), _mm256_set1_ps(step)));
+// offset holds l x step in lane l of each half, the same on every row of a triangle.
+[[gnu::always_inline]] inline __m256 FirstGroups(float q, __m256 offset, __m256 step4) {
+  const __m256 low = _mm256_add_ps(_mm256_set1_ps(q), offset);
   return _mm256_blend_ps(low, _mm256_add_ps(low, step4), 0xF0);
 }
 
@@ -85,80 +85,88 @@ namespace {
 }
 
 template <BlendMode kBlend, bool kTextured, bool kSpecular, bool kPerspective>
-void ShadeSpan8(const Span& span, const PixelState& state) {
-  const Image* texture = state.Texture;
+void ShadeRows8(const SpanRows& rows, const PixelState& state) {
+  // Held in locals: a colour written could, as far as the compiler knows, be the texture's size.
+  const std::uint32_t* const texels = kTextured ? state.Texture->Pixels.data() : nullptr;
+  const int texture_width = kTextured ? state.Texture->Width : 0, texture_height = kTextured ? state.Texture->Height : 0;
+  const float bias = state.TexelBias;
   const bool depth_test = state.DepthTest, depth_write = state.DepthTest && state.DepthWrite;
-  const bool gather = kTextured && texture->Pixels.size() <= static_cast<size_t>(INT_MAX);
+  const bool gather = kTextured && state.Texture->Pixels.size() <= static_cast<size_t>(INT_MAX);
   const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
   const auto each = [](auto f) {
     [&]<int... K>(std::integer_sequence<int, K...>) {
       ((ShaderReads(K, kTextured, kSpecular, kPerspective) ? f(std::integral_constant<int, K>{}) : void()), ...);
     }(std::make_integer_sequence<int, kAttributes>{});
   };
-  __m256 q[kAttributes], step4[kAttributes];
+  __m256 offset[kAttributes], step4[kAttributes];
   each([&](auto k) {
-    step4[k] = _mm256_set1_ps(span.step[k] * 4.0f);
-    q[k] = FirstGroups(span.q[k], span.step[k], step4[k]);
+    step4[k] = _mm256_set1_ps(rows.step[k] * 4.0f);
+    offset[k] = _mm256_mul_ps(_mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0), _mm256_set1_ps(rows.step[k]));
   });
   const __m256 k255 = _mm256_set1_ps(255.0f), inv255 = _mm256_set1_ps(1.0f / 255.0f);
-  for (int i = 0; i < span.count; i += 8) {
-    const int n = span.count - i < 8 ? span.count - i : 8;
-    const bool whole = n == 8;
-    // A group the span ends inside is read and written under a mask of its first n lanes, so nothing
-    // past its end is touched; the lanes beyond read as zero.
-    const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
-    const __m256 stored = whole ? _mm256_loadu_ps(span.depth + i) : _mm256_maskload_ps(span.depth + i, inside);
-    __m256 pass = _mm256_castsi256_ps(inside);
-    if (depth_test) pass = _mm256_and_ps(pass, _mm256_cmp_ps(q[kZ], stored, _CMP_LE_OQ));
-    if (_mm256_movemask_ps(pass) != 0) {
-      const __m256 w = kPerspective ? _mm256_div_ps(_mm256_set1_ps(1.0f), q[kRhw]) : _mm256_set1_ps(1.0f);
-      const __m256 scale = _mm256_mul_ps(w, k255);
-      __m256 r = _mm256_mul_ps(q[kR], scale), g = _mm256_mul_ps(q[kG], scale), b = _mm256_mul_ps(q[kB], scale);
-      __m256 a = k255;
-      if constexpr (kTextured) {
-        const __m256i tx = WrapIndices(_mm256_mul_ps(q[kU], w), texture->Width, state.TexelBias);
-        const __m256i ty = WrapIndices(_mm256_mul_ps(q[kV], w), texture->Height, state.TexelBias);
-        const __m256i t = Fetch(*texture, tx, ty, gather);
-        r = _mm256_mul_ps(_mm256_mul_ps(r, Channel(t, 16)), inv255);
-        g = _mm256_mul_ps(_mm256_mul_ps(g, Channel(t, 8)), inv255);
-        b = _mm256_mul_ps(_mm256_mul_ps(b, Channel(t, 0)), inv255);
-        a = Channel(t, 24);
+  for (int row = 0; row < rows.count; ++row) {
+    const Span& span = rows.spans[row];
+    __m256 q[kAttributes];
+    each([&](auto k) { q[k] = FirstGroups(span.q[k], offset[k], step4[k]); });
+    for (int i = 0; i < span.count; i += 8) {
+      const int n = span.count - i < 8 ? span.count - i : 8;
+      const bool whole = n == 8;
+      // A group the span ends inside is read and written under a mask of its first n lanes, so nothing
+      // past its end is touched; the lanes beyond read as zero.
+      const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
+      const __m256 stored = whole ? _mm256_loadu_ps(span.depth + i) : _mm256_maskload_ps(span.depth + i, inside);
+      __m256 pass = _mm256_castsi256_ps(inside);
+      if (depth_test) pass = _mm256_and_ps(pass, _mm256_cmp_ps(q[kZ], stored, _CMP_LE_OQ));
+      if (_mm256_movemask_ps(pass) != 0) {
+        const __m256 w = kPerspective ? _mm256_div_ps(_mm256_set1_ps(1.0f), q[kRhw]) : _mm256_set1_ps(1.0f);
+        const __m256 scale = _mm256_mul_ps(w, k255);
+        __m256 r = _mm256_mul_ps(q[kR], scale), g = _mm256_mul_ps(q[kG], scale), b = _mm256_mul_ps(q[kB], scale);
+        __m256 a = k255;
+        if constexpr (kTextured) {
+          const __m256i tx = WrapIndices(_mm256_mul_ps(q[kU], w), texture_width, bias);
+          const __m256i ty = WrapIndices(_mm256_mul_ps(q[kV], w), texture_height, bias);
+          const __m256i t = Fetch(texels, texture_width, tx, ty, gather);
+          r = _mm256_mul_ps(_mm256_mul_ps(r, Channel(t, 16)), inv255);
+          g = _mm256_mul_ps(_mm256_mul_ps(g, Channel(t, 8)), inv255);
+          b = _mm256_mul_ps(_mm256_mul_ps(b, Channel(t, 0)), inv255);
+          a = Channel(t, 24);
+        }
+        if constexpr (kSpecular) {
+          r = _mm256_min_ps(k255, _mm256_add_ps(r, _mm256_mul_ps(q[kSr], scale)));
+          g = _mm256_min_ps(k255, _mm256_add_ps(g, _mm256_mul_ps(q[kSg], scale)));
+          b = _mm256_min_ps(k255, _mm256_add_ps(b, _mm256_mul_ps(q[kSb], scale)));
+        }
+        const __m256i old =
+            whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(span.colour + i))
+                  : _mm256_maskload_epi32(reinterpret_cast<const int*>(span.colour + i), inside);
+        if constexpr (kBlend == BlendMode::SourceAlpha) {
+          const __m256 alpha = _mm256_mul_ps(a, inv255);
+          const __m256 dr = Channel(old, 16), dg = Channel(old, 8), db = Channel(old, 0);
+          r = _mm256_add_ps(dr, _mm256_mul_ps(_mm256_sub_ps(r, dr), alpha));
+          g = _mm256_add_ps(dg, _mm256_mul_ps(_mm256_sub_ps(g, dg), alpha));
+          b = _mm256_add_ps(db, _mm256_mul_ps(_mm256_sub_ps(b, db), alpha));
+        }
+        const __m256i packed = _mm256_or_si256(
+            _mm256_or_si256(_mm256_set1_epi32(static_cast<int>(0xFF000000u)), _mm256_slli_epi32(ToBytes(r), 16)),
+            _mm256_or_si256(_mm256_slli_epi32(ToBytes(g), 8), ToBytes(b)));
+        const __m256i colour_out = _mm256_blendv_epi8(old, packed, _mm256_castps_si256(pass));
+        const __m256 depth_out = _mm256_blendv_ps(stored, q[kZ], pass);
+        if (whole) {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(span.colour + i), colour_out);
+          if (depth_write) _mm256_storeu_ps(span.depth + i, depth_out);
+        } else {
+          _mm256_maskstore_epi32(reinterpret_cast<int*>(span.colour + i), inside, colour_out);
+          if (depth_write) _mm256_maskstore_ps(span.depth + i, inside, depth_out);
+        }
       }
-      if constexpr (kSpecular) {
-        r = _mm256_min_ps(k255, _mm256_add_ps(r, _mm256_mul_ps(q[kSr], scale)));
-        g = _mm256_min_ps(k255, _mm256_add_ps(g, _mm256_mul_ps(q[kSg], scale)));
-        b = _mm256_min_ps(k255, _mm256_add_ps(b, _mm256_mul_ps(q[kSb], scale)));
-      }
-      const __m256i old =
-          whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(span.colour + i))
-                : _mm256_maskload_epi32(reinterpret_cast<const int*>(span.colour + i), inside);
-      if constexpr (kBlend == BlendMode::SourceAlpha) {
-        const __m256 alpha = _mm256_mul_ps(a, inv255);
-        const __m256 dr = Channel(old, 16), dg = Channel(old, 8), db = Channel(old, 0);
-        r = _mm256_add_ps(dr, _mm256_mul_ps(_mm256_sub_ps(r, dr), alpha));
-        g = _mm256_add_ps(dg, _mm256_mul_ps(_mm256_sub_ps(g, dg), alpha));
-        b = _mm256_add_ps(db, _mm256_mul_ps(_mm256_sub_ps(b, db), alpha));
-      }
-      const __m256i packed = _mm256_or_si256(
-          _mm256_or_si256(_mm256_set1_epi32(static_cast<int>(0xFF000000u)), _mm256_slli_epi32(ToBytes(r), 16)),
-          _mm256_or_si256(_mm256_slli_epi32(ToBytes(g), 8), ToBytes(b)));
-      const __m256i colour_out = _mm256_blendv_epi8(old, packed, _mm256_castps_si256(pass));
-      const __m256 depth_out = _mm256_blendv_ps(stored, q[kZ], pass);
-      if (whole) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(span.colour + i), colour_out);
-        if (depth_write) _mm256_storeu_ps(span.depth + i, depth_out);
-      } else {
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(span.colour + i), inside, colour_out);
-        if (depth_write) _mm256_maskstore_ps(span.depth + i, inside, depth_out);
-      }
+      if (i + 8 < span.count) each([&](auto k) { q[k] = NextGroups(q[k], step4[k]); });
     }
-    if (i + 8 < span.count) each([&](auto k) { q[k] = NextGroups(q[k], step4[k]); });
   }
 }
 
 template <BlendMode kBlend, bool kTextured, bool kSpecular>
 SpanShader PickPerspective(bool perspective) {
-  return perspective ? &ShadeSpan8<kBlend, kTextured, kSpecular, true> : &ShadeSpan8<kBlend, kTextured, kSpecular, false>;
+  return perspective ? &ShadeRows8<kBlend, kTextured, kSpecular, true> : &ShadeRows8<kBlend, kTextured, kSpecular, false>;
 }
 
 template <BlendMode kBlend>

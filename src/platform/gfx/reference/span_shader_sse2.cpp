@@ -88,8 +88,12 @@ namespace {
 }
 
 template <BlendMode kBlend, bool kTextured, bool kSpecular, bool kPerspective>
-void ShadeSpan4(const Span& span, const PixelState& state) {
-  const Image* texture = state.Texture;
+void ShadeRows4(const SpanRows& rows, const PixelState& state) {
+  // Held in locals: a colour written could, as far as the compiler knows, be the texture's size.
+  const std::uint32_t* const texels = kTextured ? state.Texture->Pixels.data() : nullptr;
+  const int texture_width = kTextured ? state.Texture->Width : 0, texture_height = kTextured ? state.Texture->Height : 0;
+  const size_t tw = static_cast<size_t>(texture_width);
+  const float bias = state.TexelBias;
   const bool depth_test = state.DepthTest, depth_write = state.DepthTest && state.DepthWrite;
   const __m128 lane = _mm_set_ps(3, 2, 1, 0);
   const auto each = [](auto f) {
@@ -97,75 +101,79 @@ void ShadeSpan4(const Span& span, const PixelState& state) {
       ((ShaderReads(K, kTextured, kSpecular, kPerspective) ? f(std::integral_constant<int, K>{}) : void()), ...);
     }(std::make_integer_sequence<int, kAttributes>{});
   };
-  __m128 q[kAttributes], step4[kAttributes];
+  // Lane l starts at q + l x step on every row.
+  __m128 offset[kAttributes], step4[kAttributes];
   each([&](auto k) {
-    q[k] = _mm_add_ps(_mm_set1_ps(span.q[k]), _mm_mul_ps(lane, _mm_set1_ps(span.step[k])));
-    step4[k] = _mm_set1_ps(span.step[k] * 4.0f);
+    offset[k] = _mm_mul_ps(lane, _mm_set1_ps(rows.step[k]));
+    step4[k] = _mm_set1_ps(rows.step[k] * 4.0f);
   });
   const __m128 k255 = _mm_set1_ps(255.0f), inv255 = _mm_set1_ps(1.0f / 255.0f);
-  for (int i = 0; i < span.count; i += 4) {
-    const int n = std::min(4, span.count - i);
-    const bool whole = n == 4;
-    const __m128 stored = whole ? _mm_loadu_ps(span.depth + i) : _mm_castsi128_ps(LoadFirst(span.depth + i, n));
-    __m128 pass = _mm_cmplt_ps(lane, _mm_set1_ps(static_cast<float>(n)));
-    if (depth_test) pass = _mm_and_ps(pass, _mm_cmple_ps(q[kZ], stored));
-    if (_mm_movemask_ps(pass) != 0) {
-      const __m128 w = kPerspective ? _mm_div_ps(_mm_set1_ps(1.0f), q[kRhw]) : _mm_set1_ps(1.0f);
-      const __m128 scale = _mm_mul_ps(w, k255);
-      __m128 r = _mm_mul_ps(q[kR], scale), g = _mm_mul_ps(q[kG], scale), b = _mm_mul_ps(q[kB], scale);
-      __m128 a = k255;
-      if constexpr (kTextured) {
-        const __m128i tx = WrapIndices(_mm_mul_ps(q[kU], w), texture->Width, state.TexelBias);
-        const __m128i ty = WrapIndices(_mm_mul_ps(q[kV], w), texture->Height, state.TexelBias);
-        alignas(16) int xs[4], ys[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(xs), tx);
-        _mm_store_si128(reinterpret_cast<__m128i*>(ys), ty);
-        const std::uint32_t* texels = texture->Pixels.data();
-        const size_t tw = static_cast<size_t>(texture->Width);
-        const __m128i t = _mm_set_epi32(static_cast<int>(texels[static_cast<size_t>(ys[3]) * tw + static_cast<size_t>(xs[3])]),
-                                        static_cast<int>(texels[static_cast<size_t>(ys[2]) * tw + static_cast<size_t>(xs[2])]),
-                                        static_cast<int>(texels[static_cast<size_t>(ys[1]) * tw + static_cast<size_t>(xs[1])]),
-                                        static_cast<int>(texels[static_cast<size_t>(ys[0]) * tw + static_cast<size_t>(xs[0])]));
-        r = _mm_mul_ps(_mm_mul_ps(r, Channel(t, 16)), inv255);
-        g = _mm_mul_ps(_mm_mul_ps(g, Channel(t, 8)), inv255);
-        b = _mm_mul_ps(_mm_mul_ps(b, Channel(t, 0)), inv255);
-        a = Channel(t, 24);
+  for (int row = 0; row < rows.count; ++row) {
+    const Span& span = rows.spans[row];
+    __m128 q[kAttributes];
+    each([&](auto k) { q[k] = _mm_add_ps(_mm_set1_ps(span.q[k]), offset[k]); });
+    for (int i = 0; i < span.count; i += 4) {
+      const int n = std::min(4, span.count - i);
+      const bool whole = n == 4;
+      const __m128 stored = whole ? _mm_loadu_ps(span.depth + i) : _mm_castsi128_ps(LoadFirst(span.depth + i, n));
+      __m128 pass = _mm_cmplt_ps(lane, _mm_set1_ps(static_cast<float>(n)));
+      if (depth_test) pass = _mm_and_ps(pass, _mm_cmple_ps(q[kZ], stored));
+      if (_mm_movemask_ps(pass) != 0) {
+        const __m128 w = kPerspective ? _mm_div_ps(_mm_set1_ps(1.0f), q[kRhw]) : _mm_set1_ps(1.0f);
+        const __m128 scale = _mm_mul_ps(w, k255);
+        __m128 r = _mm_mul_ps(q[kR], scale), g = _mm_mul_ps(q[kG], scale), b = _mm_mul_ps(q[kB], scale);
+        __m128 a = k255;
+        if constexpr (kTextured) {
+          const __m128i tx = WrapIndices(_mm_mul_ps(q[kU], w), texture_width, bias);
+          const __m128i ty = WrapIndices(_mm_mul_ps(q[kV], w), texture_height, bias);
+          alignas(16) int xs[4], ys[4];
+          _mm_store_si128(reinterpret_cast<__m128i*>(xs), tx);
+          _mm_store_si128(reinterpret_cast<__m128i*>(ys), ty);
+          const __m128i t = _mm_set_epi32(static_cast<int>(texels[static_cast<size_t>(ys[3]) * tw + static_cast<size_t>(xs[3])]),
+                                          static_cast<int>(texels[static_cast<size_t>(ys[2]) * tw + static_cast<size_t>(xs[2])]),
+                                          static_cast<int>(texels[static_cast<size_t>(ys[1]) * tw + static_cast<size_t>(xs[1])]),
+                                          static_cast<int>(texels[static_cast<size_t>(ys[0]) * tw + static_cast<size_t>(xs[0])]));
+          r = _mm_mul_ps(_mm_mul_ps(r, Channel(t, 16)), inv255);
+          g = _mm_mul_ps(_mm_mul_ps(g, Channel(t, 8)), inv255);
+          b = _mm_mul_ps(_mm_mul_ps(b, Channel(t, 0)), inv255);
+          a = Channel(t, 24);
+        }
+        if constexpr (kSpecular) {
+          r = _mm_min_ps(k255, _mm_add_ps(r, _mm_mul_ps(q[kSr], scale)));
+          g = _mm_min_ps(k255, _mm_add_ps(g, _mm_mul_ps(q[kSg], scale)));
+          b = _mm_min_ps(k255, _mm_add_ps(b, _mm_mul_ps(q[kSb], scale)));
+        }
+        const __m128i old = whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(span.colour + i))
+                                  : LoadFirst(span.colour + i, n);
+        if constexpr (kBlend == BlendMode::SourceAlpha) {
+          const __m128 alpha = _mm_mul_ps(a, inv255);
+          const __m128 dr = Channel(old, 16), dg = Channel(old, 8), db = Channel(old, 0);
+          r = _mm_add_ps(dr, _mm_mul_ps(_mm_sub_ps(r, dr), alpha));
+          g = _mm_add_ps(dg, _mm_mul_ps(_mm_sub_ps(g, dg), alpha));
+          b = _mm_add_ps(db, _mm_mul_ps(_mm_sub_ps(b, db), alpha));
+        }
+        const __m128i packed = _mm_or_si128(
+            _mm_or_si128(_mm_set1_epi32(static_cast<int>(0xFF000000u)), _mm_slli_epi32(ToBytes(r), 16)),
+            _mm_or_si128(_mm_slli_epi32(ToBytes(g), 8), ToBytes(b)));
+        const __m128i mask = _mm_castps_si128(pass);
+        const __m128i colour_out = _mm_or_si128(_mm_and_si128(mask, packed), _mm_andnot_si128(mask, old));
+        const __m128 depth_out = _mm_or_ps(_mm_and_ps(pass, q[kZ]), _mm_andnot_ps(pass, stored));
+        if (whole) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(span.colour + i), colour_out);
+          if (depth_write) _mm_storeu_ps(span.depth + i, depth_out);
+        } else {
+          StoreFirst(span.colour + i, colour_out, n);
+          if (depth_write) StoreFirst(span.depth + i, _mm_castps_si128(depth_out), n);
+        }
       }
-      if constexpr (kSpecular) {
-        r = _mm_min_ps(k255, _mm_add_ps(r, _mm_mul_ps(q[kSr], scale)));
-        g = _mm_min_ps(k255, _mm_add_ps(g, _mm_mul_ps(q[kSg], scale)));
-        b = _mm_min_ps(k255, _mm_add_ps(b, _mm_mul_ps(q[kSb], scale)));
-      }
-      const __m128i old = whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(span.colour + i))
-                                : LoadFirst(span.colour + i, n);
-      if constexpr (kBlend == BlendMode::SourceAlpha) {
-        const __m128 alpha = _mm_mul_ps(a, inv255);
-        const __m128 dr = Channel(old, 16), dg = Channel(old, 8), db = Channel(old, 0);
-        r = _mm_add_ps(dr, _mm_mul_ps(_mm_sub_ps(r, dr), alpha));
-        g = _mm_add_ps(dg, _mm_mul_ps(_mm_sub_ps(g, dg), alpha));
-        b = _mm_add_ps(db, _mm_mul_ps(_mm_sub_ps(b, db), alpha));
-      }
-      const __m128i packed = _mm_or_si128(
-          _mm_or_si128(_mm_set1_epi32(static_cast<int>(0xFF000000u)), _mm_slli_epi32(ToBytes(r), 16)),
-          _mm_or_si128(_mm_slli_epi32(ToBytes(g), 8), ToBytes(b)));
-      const __m128i mask = _mm_castps_si128(pass);
-      const __m128i colour_out = _mm_or_si128(_mm_and_si128(mask, packed), _mm_andnot_si128(mask, old));
-      const __m128 depth_out = _mm_or_ps(_mm_and_ps(pass, q[kZ]), _mm_andnot_ps(pass, stored));
-      if (whole) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(span.colour + i), colour_out);
-        if (depth_write) _mm_storeu_ps(span.depth + i, depth_out);
-      } else {
-        StoreFirst(span.colour + i, colour_out, n);
-        if (depth_write) StoreFirst(span.depth + i, _mm_castps_si128(depth_out), n);
-      }
+      if (i + 4 < span.count) each([&](auto k) { q[k] = _mm_add_ps(q[k], step4[k]); });
     }
-    if (i + 4 < span.count) each([&](auto k) { q[k] = _mm_add_ps(q[k], step4[k]); });
   }
 }
 
 template <BlendMode kBlend, bool kTextured, bool kSpecular>
 SpanShader PickPerspective(bool perspective) {
-  return perspective ? &ShadeSpan4<kBlend, kTextured, kSpecular, true> : &ShadeSpan4<kBlend, kTextured, kSpecular, false>;
+  return perspective ? &ShadeRows4<kBlend, kTextured, kSpecular, true> : &ShadeRows4<kBlend, kTextured, kSpecular, false>;
 }
 
 template <BlendMode kBlend>
