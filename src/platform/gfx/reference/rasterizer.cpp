@@ -25,31 +25,50 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {  // a >= 0, b > 0
-  return (a + b - 1) / b;
-}
-
 // The rows one shader call takes at most: a band's height, so a triangle's rows in a band go in one.
 constexpr int kRowsPerCall = 16;
 
-// Boxes this narrow are walked pixel by pixel: cheaper than the divisions that find a span at once.
+// Boxes this narrow are walked pixel by pixel: cheaper than the divisions that start the exact bounds.
 constexpr std::int64_t kWalkWidth = 8;
 
-// The pixels of a row inside all three edges, as offsets [first, end) from the box's left column, from
-// the edge values e at that column and their steps per pixel. Exact integers: the span a walk from the
-// left finds, since the inside of a convex triangle meets a row in one run of pixels.
-void RowSpan(const std::int64_t e[3], const std::int64_t step[3], std::int64_t last, std::int64_t& first,
-             std::int64_t& end) {
-  std::int64_t lo = 0, hi = last;
-  for (int i = 0; i < 3; ++i) {
-    if (step[i] > 0) {
-      if (e[i] < 0) lo = std::max(lo, CeilDiv(-e[i], step[i]));
-    } else if (e[i] < 0) {
-      hi = -1;  // never inside on this row: the edge value does not grow
-    } else if (step[i] < 0) {
-      hi = std::min(hi, e[i] / -step[i]);
-    }
+// One edge's value e at the box's left column, held as floor(e / |step|) and its remainder and carried
+// from row to row exactly, without dividing again: that quotient is the edge's bound on the row's span.
+// An edge whose step per pixel is zero only says whether the row is inside at all.
+struct EdgeBound {
+  std::int64_t step, divisor = 1;
+  std::int64_t value, quotient = 0, remainder = 0;    // value = quotient x divisor + remainder
+  std::int64_t row_step, row_quotient = 0, row_remainder = 0;  // the same for the change from row to row
+
+  EdgeBound(std::int64_t e, std::int64_t pixel_step, std::int64_t e_row_step)
+      : step(pixel_step), value(e), row_step(e_row_step) {
+    if (step == 0) return;
+    divisor = step < 0 ? -step : step;
+    quotient = FloorDiv(e, divisor), remainder = e - quotient * divisor;
+    row_quotient = FloorDiv(row_step, divisor), row_remainder = row_step - row_quotient * divisor;
   }
+  void NextRow() {
+    value += row_step;
+    remainder += row_remainder;
+    // Without a branch: whether the remainder carries is as good as random from row to row.
+    const std::int64_t carry = remainder >= divisor ? 1 : 0;
+    remainder -= divisor & -carry;
+    quotient += row_quotient + carry;
+  }
+};
+
+// The pixels of a row inside all three edges, as offsets [first, end) from the box's left column, whose
+// last offset is last. Exact integers: the span a walk from the left finds, since the inside of a convex
+// triangle meets a row in one run of pixels. An edge whose value grows to the right is inside from
+// ceil(-e / step) = -floor(e / step) on, one whose value falls up to floor(e / -step). Picked without a
+// branch: the three edges' kinds differ, and a loop over them mispredicted.
+void RowSpan(const EdgeBound edge[3], std::int64_t last, std::int64_t& first, std::int64_t& end) {
+  std::int64_t lo = 0, hi = last;
+  const auto bound = [&](const EdgeBound& e) {
+    lo = std::max(lo, e.step > 0 ? -e.quotient : lo);
+    // Below zero where the row starts outside an edge that falls, and -1 where a flat edge is outside.
+    hi = std::min(hi, e.step < 0 ? e.quotient : e.step == 0 && e.value < 0 ? -1 : hi);
+  };
+  bound(edge[0]), bound(edge[1]), bound(edge[2]);
   first = lo;
   end = std::max(lo, hi + 1);
 }
@@ -173,35 +192,47 @@ void RasterizeRows(const RenderTarget& target, const PixelState& state, const Tr
     shade(rows, state);
     rows.count = 0;
   };
+  // Takes the row's pixels start .. end - 1 when there are any.
+  auto add_span = [&](std::int64_t py, std::int64_t start, std::int64_t end) {
+    if (end <= start) return;
+    const size_t offset = static_cast<size_t>(py * width + start);
+    Span& span = spans[rows.count];
+    span.colour = colour_pixels + offset;
+    span.depth = depths + offset;
+    span.count = static_cast<int>(end - start);
+    xs[rows.count] = static_cast<double>(start);
+    ys[rows.count] = static_cast<double>(py);
+    if (++rows.count == kRowsPerCall) shade_rows();
+  };
   std::int64_t row_e[3];
   for (int i = 0; i < 3; ++i) row_e[i] = setup.a[i] * (min_x * kSub) + setup.b[i] * (min_y * kSub) + setup.c[i];
   const std::int64_t step_e[3] = {setup.a[0] * kSub, setup.a[1] * kSub, setup.a[2] * kSub};
   const std::int64_t row_step[3] = {setup.b[0] * kSub, setup.b[1] * kSub, setup.b[2] * kSub};
-  for (std::int64_t py = min_y; py <= max_y; ++py) {
-    // The span of a convex triangle on this row: from the first pixel inside to the first one after.
-    std::int64_t start = min_x, px = min_x;
-    if (max_x - min_x < kWalkWidth) {
+  if (max_x - min_x < kWalkWidth) {
+    for (std::int64_t py = min_y; py <= max_y; ++py) {
+      // The inside of a convex triangle meets the row in one run of pixels: it starts after the pixels
+      // outside that come before any inside, and is as long as the pixels inside. Counted over the whole
+      // box without a branch on the edge values, since where the run starts and ends is as good as random.
       std::int64_t e0 = row_e[0], e1 = row_e[1], e2 = row_e[2];
-      while (px <= max_x && (e0 | e1 | e2) < 0) ++px, e0 += step_e[0], e1 += step_e[1], e2 += step_e[2];
-      start = px;
-      while (px <= max_x && (e0 | e1 | e2) >= 0) ++px, e0 += step_e[0], e1 += step_e[1], e2 += step_e[2];
-    } else {
+      std::int64_t before = 0, inside = 0, seen = 0;
+      for (std::int64_t px = min_x; px <= max_x; ++px) {
+        const std::int64_t in = (e0 | e1 | e2) >= 0 ? 1 : 0;
+        seen |= in;
+        before += 1 - seen, inside += in;
+        e0 += step_e[0], e1 += step_e[1], e2 += step_e[2];
+      }
+      add_span(py, min_x + before, min_x + before + inside);
+      for (int i = 0; i < 3; ++i) row_e[i] += row_step[i];
+    }
+  } else {
+    EdgeBound edge[3] = {{row_e[0], step_e[0], row_step[0]}, {row_e[1], step_e[1], row_step[1]},
+                         {row_e[2], step_e[2], row_step[2]}};
+    for (std::int64_t py = min_y; py <= max_y; ++py) {
       std::int64_t first = 0, end = 0;
-      RowSpan(row_e, step_e, max_x - min_x, first, end);
-      start = min_x + first;
-      px = min_x + end;
+      RowSpan(edge, max_x - min_x, first, end);
+      add_span(py, min_x + first, min_x + end);
+      for (EdgeBound& e : edge) e.NextRow();
     }
-    if (px > start) {
-      const size_t offset = static_cast<size_t>(py * width + start);
-      Span& span = spans[rows.count];
-      span.colour = colour_pixels + offset;
-      span.depth = depths + offset;
-      span.count = static_cast<int>(px - start);
-      xs[rows.count] = static_cast<double>(start);
-      ys[rows.count] = static_cast<double>(py);
-      if (++rows.count == kRowsPerCall) shade_rows();
-    }
-    for (int i = 0; i < 3; ++i) row_e[i] += row_step[i];
   }
   if (rows.count > 0) shade_rows();
 }
