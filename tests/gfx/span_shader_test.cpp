@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -97,14 +98,15 @@ TEST(GfxSpanShader, VectorShadersMatchThePortableOnesAndEachOther) {
 }
 
 // Rows handed to a shader together come out as each row shaded on its own, on every path: nothing of
-// one row (its start, its last group, a depth that failed) carries into the next. Rows of every length
-// up to three groups, some on top of each other so that later rows test against earlier ones' depths.
+// one row (its start, its last group, a depth that failed) carries into the next. Rows of every length up
+// to three groups, short ones after each other and between long ones, as a triangle's rows come.
 TEST(GfxSpanShader, RowsShadedTogetherMatchRowsShadedOneByOne) {
   std::mt19937 random(5);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   gfx::Image texture(8, 8);
   for (std::uint32_t& p : texture.Pixels) p = static_cast<std::uint32_t>(random());
-  constexpr int kRows = 12, kWidth = 24;
+  const int counts[] = {1, 3, 4, 2, 9, 4, 1, 17, 2, 2, 5, 3, 24, 4};
+  constexpr int kRows = static_cast<int>(std::size(counts)), kWidth = 26;
   int compared = 0;
   for (const BlendMode blend : {BlendMode::Off, BlendMode::SourceAlpha})
     for (const bool perspective : {false, true})
@@ -119,12 +121,10 @@ TEST(GfxSpanShader, RowsShadedTogetherMatchRowsShadedOneByOne) {
         for (auto& c : before.colour) c = static_cast<std::uint32_t>(random());
         for (auto& d : before.depth) d = unit(random);
         gfx::reference::Span spans[kRows] = {};
-        size_t offsets[kRows];
         gfx::reference::SpanRows all{spans, kRows, {}};
         for (int k = 0; k < gfx::reference::kAttributes; ++k) all.step[k] = (unit(random) - 0.5f) * 0.05f;
         for (int r = 0; r < kRows; ++r) {
-          offsets[r] = static_cast<size_t>(r % 3 == 2 ? (r - 1) * kWidth + 2 : r * kWidth);  // every third over the one before
-          spans[r].count = 1 + (r * 7) % 21;
+          spans[r].count = counts[r];
           spans[r].q[gfx::reference::kRhw] = 0.5f + unit(random);
           for (int k = 0; k < gfx::reference::kAttributes; ++k)
             if (k != gfx::reference::kRhw) spans[r].q[k] = unit(random) * (k >= gfx::reference::kU ? 7.0f : 0.4f);
@@ -133,8 +133,9 @@ TEST(GfxSpanShader, RowsShadedTogetherMatchRowsShadedOneByOne) {
           Pixels out = before;
           gfx::reference::Span placed[kRows];
           for (int r = 0; r < kRows; ++r) {
+            const size_t at = static_cast<size_t>(r * kWidth + r % 2);  // a pixel in on odd rows
             placed[r] = spans[r];
-            placed[r].colour = out.colour.data() + offsets[r], placed[r].depth = out.depth.data() + offsets[r];
+            placed[r].colour = out.colour.data() + at, placed[r].depth = out.depth.data() + at;
           }
           gfx::reference::SpanRows rows = all;
           rows.spans = placed;

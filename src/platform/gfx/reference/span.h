@@ -22,7 +22,7 @@ struct Span {
 // makes of the steps (and of the state) is made once for the rows rather than once a row. Most spans
 // are a few pixels long, so that start is a large part of their cost.
 struct SpanRows {
-  const Span* spans;
+  const Span* spans;  // on different rows: no pixel is in two of them
   int count;
   float step[kAttributes];  // per pixel to the right
 };

@@ -104,60 +104,99 @@ void ShadeRows8(const SpanRows& rows, const PixelState& state) {
     offset[k] = _mm256_mul_ps(_mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0), _mm256_set1_ps(rows.step[k]));
   });
   const __m256 k255 = _mm256_set1_ps(255.0f), inv255 = _mm256_set1_ps(1.0f / 255.0f);
+  // Shades eight lanes whose attributes are q: inside marks the lanes that are pixels, stored holds their
+  // depths (zero in the others); read_old gives their colours and write(colour, depth) stores them.
+  const auto shade = [&](const __m256* q, __m256i inside, __m256 stored, auto read_old, auto write)
+      __attribute__((always_inline)) {
+    __m256 pass = _mm256_castsi256_ps(inside);
+    if (depth_test) pass = _mm256_and_ps(pass, _mm256_cmp_ps(q[kZ], stored, _CMP_LE_OQ));
+    if (_mm256_movemask_ps(pass) == 0) return;
+    const __m256 w = kPerspective ? _mm256_div_ps(_mm256_set1_ps(1.0f), q[kRhw]) : _mm256_set1_ps(1.0f);
+    const __m256 scale = _mm256_mul_ps(w, k255);
+    __m256 r = _mm256_mul_ps(q[kR], scale), g = _mm256_mul_ps(q[kG], scale), b = _mm256_mul_ps(q[kB], scale);
+    __m256 a = k255;
+    if constexpr (kTextured) {
+      const __m256i tx = WrapIndices(_mm256_mul_ps(q[kU], w), texture_width, bias);
+      const __m256i ty = WrapIndices(_mm256_mul_ps(q[kV], w), texture_height, bias);
+      const __m256i t = Fetch(texels, texture_width, tx, ty, gather);
+      r = _mm256_mul_ps(_mm256_mul_ps(r, Channel(t, 16)), inv255);
+      g = _mm256_mul_ps(_mm256_mul_ps(g, Channel(t, 8)), inv255);
+      b = _mm256_mul_ps(_mm256_mul_ps(b, Channel(t, 0)), inv255);
+      a = Channel(t, 24);
+    }
+    if constexpr (kSpecular) {
+      r = _mm256_min_ps(k255, _mm256_add_ps(r, _mm256_mul_ps(q[kSr], scale)));
+      g = _mm256_min_ps(k255, _mm256_add_ps(g, _mm256_mul_ps(q[kSg], scale)));
+      b = _mm256_min_ps(k255, _mm256_add_ps(b, _mm256_mul_ps(q[kSb], scale)));
+    }
+    const __m256i old = read_old();
+    if constexpr (kBlend == BlendMode::SourceAlpha) {
+      const __m256 alpha = _mm256_mul_ps(a, inv255);
+      const __m256 dr = Channel(old, 16), dg = Channel(old, 8), db = Channel(old, 0);
+      r = _mm256_add_ps(dr, _mm256_mul_ps(_mm256_sub_ps(r, dr), alpha));
+      g = _mm256_add_ps(dg, _mm256_mul_ps(_mm256_sub_ps(g, dg), alpha));
+      b = _mm256_add_ps(db, _mm256_mul_ps(_mm256_sub_ps(b, db), alpha));
+    }
+    const __m256i packed = _mm256_or_si256(
+        _mm256_or_si256(_mm256_set1_epi32(static_cast<int>(0xFF000000u)), _mm256_slli_epi32(ToBytes(r), 16)),
+        _mm256_or_si256(_mm256_slli_epi32(ToBytes(g), 8), ToBytes(b)));
+    write(_mm256_blendv_epi8(old, packed, _mm256_castps_si256(pass)), _mm256_blendv_ps(stored, q[kZ], pass));
+  };
+  const __m256i half_lanes = _mm256_set_epi32(3, 2, 1, 0, 3, 2, 1, 0);
   for (int row = 0; row < rows.count; ++row) {
     const Span& span = rows.spans[row];
     __m256 q[kAttributes];
+    if (span.count <= 4 && row + 1 < rows.count && rows.spans[row + 1].count <= 4) {
+      // Two rows of four pixels or fewer in one pass, each in a half as if it were the span's first group:
+      // most spans are that short, and would leave half of the lanes idle. The rows share no pixel.
+      const Span& next = rows.spans[++row];
+      each([&](auto k) {
+        q[k] = _mm256_add_ps(_mm256_set_m128(_mm_set1_ps(next.q[k]), _mm_set1_ps(span.q[k])), offset[k]);
+      });
+      const __m256i inside =
+          _mm256_cmpgt_epi32(_mm256_set_m128i(_mm_set1_epi32(next.count), _mm_set1_epi32(span.count)), half_lanes);
+      const __m128i low = _mm256_castsi256_si128(inside), high = _mm256_extracti128_si256(inside, 1);
+      const __m256 stored = _mm256_set_m128(_mm_maskload_ps(next.depth, high), _mm_maskload_ps(span.depth, low));
+      shade(
+          q, inside, stored,
+          [&] {
+            return _mm256_set_m128i(_mm_maskload_epi32(reinterpret_cast<const int*>(next.colour), high),
+                                    _mm_maskload_epi32(reinterpret_cast<const int*>(span.colour), low));
+          },
+          [&](__m256i colour, __m256 depth) {
+            _mm_maskstore_epi32(reinterpret_cast<int*>(span.colour), low, _mm256_castsi256_si128(colour));
+            _mm_maskstore_epi32(reinterpret_cast<int*>(next.colour), high, _mm256_extracti128_si256(colour, 1));
+            if (depth_write) {
+              _mm_maskstore_ps(span.depth, low, _mm256_castps256_ps128(depth));
+              _mm_maskstore_ps(next.depth, high, _mm256_extractf128_ps(depth, 1));
+            }
+          });
+      continue;
+    }
     each([&](auto k) { q[k] = FirstGroups(span.q[k], offset[k], step4[k]); });
     for (int i = 0; i < span.count; i += 8) {
       const int n = span.count - i < 8 ? span.count - i : 8;
-      const bool whole = n == 8;
-      // A group the span ends inside is read and written under a mask of its first n lanes, so nothing
-      // past its end is touched; the lanes beyond read as zero.
-      const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
-      const __m256 stored = whole ? _mm256_loadu_ps(span.depth + i) : _mm256_maskload_ps(span.depth + i, inside);
-      __m256 pass = _mm256_castsi256_ps(inside);
-      if (depth_test) pass = _mm256_and_ps(pass, _mm256_cmp_ps(q[kZ], stored, _CMP_LE_OQ));
-      if (_mm256_movemask_ps(pass) != 0) {
-        const __m256 w = kPerspective ? _mm256_div_ps(_mm256_set1_ps(1.0f), q[kRhw]) : _mm256_set1_ps(1.0f);
-        const __m256 scale = _mm256_mul_ps(w, k255);
-        __m256 r = _mm256_mul_ps(q[kR], scale), g = _mm256_mul_ps(q[kG], scale), b = _mm256_mul_ps(q[kB], scale);
-        __m256 a = k255;
-        if constexpr (kTextured) {
-          const __m256i tx = WrapIndices(_mm256_mul_ps(q[kU], w), texture_width, bias);
-          const __m256i ty = WrapIndices(_mm256_mul_ps(q[kV], w), texture_height, bias);
-          const __m256i t = Fetch(texels, texture_width, tx, ty, gather);
-          r = _mm256_mul_ps(_mm256_mul_ps(r, Channel(t, 16)), inv255);
-          g = _mm256_mul_ps(_mm256_mul_ps(g, Channel(t, 8)), inv255);
-          b = _mm256_mul_ps(_mm256_mul_ps(b, Channel(t, 0)), inv255);
-          a = Channel(t, 24);
-        }
-        if constexpr (kSpecular) {
-          r = _mm256_min_ps(k255, _mm256_add_ps(r, _mm256_mul_ps(q[kSr], scale)));
-          g = _mm256_min_ps(k255, _mm256_add_ps(g, _mm256_mul_ps(q[kSg], scale)));
-          b = _mm256_min_ps(k255, _mm256_add_ps(b, _mm256_mul_ps(q[kSb], scale)));
-        }
-        const __m256i old =
-            whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(span.colour + i))
-                  : _mm256_maskload_epi32(reinterpret_cast<const int*>(span.colour + i), inside);
-        if constexpr (kBlend == BlendMode::SourceAlpha) {
-          const __m256 alpha = _mm256_mul_ps(a, inv255);
-          const __m256 dr = Channel(old, 16), dg = Channel(old, 8), db = Channel(old, 0);
-          r = _mm256_add_ps(dr, _mm256_mul_ps(_mm256_sub_ps(r, dr), alpha));
-          g = _mm256_add_ps(dg, _mm256_mul_ps(_mm256_sub_ps(g, dg), alpha));
-          b = _mm256_add_ps(db, _mm256_mul_ps(_mm256_sub_ps(b, db), alpha));
-        }
-        const __m256i packed = _mm256_or_si256(
-            _mm256_or_si256(_mm256_set1_epi32(static_cast<int>(0xFF000000u)), _mm256_slli_epi32(ToBytes(r), 16)),
-            _mm256_or_si256(_mm256_slli_epi32(ToBytes(g), 8), ToBytes(b)));
-        const __m256i colour_out = _mm256_blendv_epi8(old, packed, _mm256_castps_si256(pass));
-        const __m256 depth_out = _mm256_blendv_ps(stored, q[kZ], pass);
-        if (whole) {
-          _mm256_storeu_si256(reinterpret_cast<__m256i*>(span.colour + i), colour_out);
-          if (depth_write) _mm256_storeu_ps(span.depth + i, depth_out);
-        } else {
-          _mm256_maskstore_epi32(reinterpret_cast<int*>(span.colour + i), inside, colour_out);
-          if (depth_write) _mm256_maskstore_ps(span.depth + i, inside, depth_out);
-        }
+      std::uint32_t* const colour = span.colour + i;
+      float* const depth = span.depth + i;
+      if (n == 8) {
+        shade(
+            q, _mm256_set1_epi32(-1), _mm256_loadu_ps(depth),
+            [&] { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colour)); },
+            [&](__m256i colour_out, __m256 depth_out) {
+              _mm256_storeu_si256(reinterpret_cast<__m256i*>(colour), colour_out);
+              if (depth_write) _mm256_storeu_ps(depth, depth_out);
+            });
+      } else {
+        // A group the span ends inside is read and written under a mask of its first n lanes, so nothing
+        // past its end is touched; the lanes beyond read as zero.
+        const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
+        shade(
+            q, inside, _mm256_maskload_ps(depth, inside),
+            [&] { return _mm256_maskload_epi32(reinterpret_cast<const int*>(colour), inside); },
+            [&](__m256i colour_out, __m256 depth_out) {
+              _mm256_maskstore_epi32(reinterpret_cast<int*>(colour), inside, colour_out);
+              if (depth_write) _mm256_maskstore_ps(depth, inside, depth_out);
+            });
       }
       if (i + 8 < span.count) each([&](auto k) { q[k] = NextGroups(q[k], step4[k]); });
     }
