@@ -2,9 +2,12 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/gfx/pipeline/draw_call.h"
+#include "platform/gfx/vertex_format.h"
+#include "platform/os/thread_pool.h"
 
 namespace {
 
@@ -41,6 +44,59 @@ TEST(GfxDrawCall, IndexRangeFindsTheLowestAndHighestWhereverTheyStand) {
   EXPECT_EQ(low, 0u);
   EXPECT_EQ(high, 0u);
   EXPECT_FALSE(gfx::pipeline::IndexRange(state, gfx::PrimitiveType::TriangleList, 1, 8, low, high));
+}
+
+// An indexed draw large enough that its indices are resolved in several tasks beside the vertex stage's
+// runs: the corners and vertices come out as on one thread, the work that goes with the vertex stage sees
+// every vertex once and after the stage wrote it, and an index past the draw's vertices is still refused.
+TEST(GfxDrawCall, IndicesAndVertexWorkShareTheVertexStagesLoop) {
+  constexpr unsigned kVertices = 3000, kTriangles = 30000;  // four tasks of indices, six runs of vertices
+  gfx::DeviceState state;
+  state.Fvf = gfx::kFvfMesh;
+  state.Stride = 32;
+  state.Stream = std::make_shared<gfx::VertexBuffer>(kVertices * 32, gfx::kFvfMesh);
+  auto* floats = reinterpret_cast<float*>(state.Stream->Lock(0, 0));
+  for (unsigned i = 0; i < kVertices * 8; ++i) floats[i] = static_cast<float>(i % 97) * 0.01f;
+  state.Stream->Unlock();
+  std::vector<std::uint16_t> indices(3 * kTriangles);
+  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint16_t>((i * 7919) % kVertices);
+  state.Indices = std::make_shared<gfx::IndexBuffer>(indices.size() * 2);
+  std::memcpy(state.Indices->Lock(0, 0), indices.data(), indices.size() * 2);
+  state.Indices->Unlock();
+  const gfx::pipeline::DrawCall call{true, gfx::PrimitiveType::TriangleList, 0, kTriangles};
+
+  struct Result {
+    gfx::pipeline::VertexBatch batch;
+    std::vector<unsigned> corners, seen;
+    bool ok = false, each_written_first = true;
+  };
+  const auto draw = [&](os::ThreadPool* pool, unsigned count) {
+    Result r;
+    r.seen.assign(count, 0);
+    std::mutex mutex;
+    r.ok = gfx::pipeline::ProcessIndexedDraw(state, call, 0, count, r.batch, r.corners, pool, [&](unsigned begin, unsigned end) {
+      std::lock_guard<std::mutex> lock(mutex);
+      for (unsigned v = begin; v < end; ++v) {
+        ++r.seen[v];
+        r.each_written_first = r.each_written_first && r.batch.Vertices[v].w != 0.0f;  // the stage wrote it
+      }
+    });
+    return r;
+  };
+  os::ThreadPool pool(3);
+  const Result alone = draw(nullptr, kVertices), shared = draw(&pool, kVertices);
+  ASSERT_TRUE(alone.ok);
+  ASSERT_TRUE(shared.ok);
+  EXPECT_EQ(shared.corners, alone.corners);
+  EXPECT_EQ(shared.corners[3], 3u * 7919u % kVertices);
+  ASSERT_EQ(shared.batch.Vertices.size(), alone.batch.Vertices.size());
+  EXPECT_EQ(0, std::memcmp(shared.batch.Vertices.data(), alone.batch.Vertices.data(),
+                           sizeof(gfx::pipeline::ClipVertex) * kVertices));
+  EXPECT_EQ(shared.seen, std::vector<unsigned>(kVertices, 1u));
+  EXPECT_TRUE(shared.each_written_first);
+  // The draw claims one vertex fewer than its indices reach.
+  EXPECT_FALSE(draw(&pool, kVertices - 1).ok);
+  EXPECT_FALSE(draw(nullptr, kVertices - 1).ok);
 }
 
 }  // namespace

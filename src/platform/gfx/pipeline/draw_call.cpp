@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "platform/gfx/index_bounds.h"
-#include "platform/os/thread_pool.h"
 
 namespace gfx::pipeline {
 
@@ -72,9 +71,11 @@ bool DrawnVertices(const DeviceState& state, const DrawCall& call, unsigned& fir
 }
 
 bool ProcessDraw(const DeviceState& state, PrimitiveType type, unsigned start_vertex, unsigned primitive_count,
-                 VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool) {
+                 VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool,
+                 const AfterVertices& after_vertices) {
   return AssembleTriangles(type, primitive_count, corners) &&
-         RunVertexStage(state, start_vertex, VerticesOf(type, primitive_count), batch, pool);
+         RunVertexStage(state, start_vertex, VerticesOf(type, primitive_count), batch, pool,
+                        {0, nullptr, after_vertices});
 }
 
 bool ProcessIndexedDraw(const DeviceState& state, PrimitiveType type, unsigned start_index,
@@ -88,12 +89,14 @@ bool ProcessIndexedDraw(const DeviceState& state, PrimitiveType type, unsigned s
 }
 
 bool ProcessIndexedDraw(const DeviceState& state, const DrawCall& call, unsigned first, unsigned count,
-                        VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool) {
+                        VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool,
+                        const AfterVertices& after_vertices) {
   if (!state.Indices || first < state.BaseVertex || !AssembleTriangles(call.Type, call.PrimitiveCount, corners) ||
       static_cast<std::size_t>(call.First) + VerticesOf(call.Type, call.PrimitiveCount) > state.Indices->Count())
     return false;
   const unsigned low = first - state.BaseVertex;
-  // Each corner depends on its own index alone: large draws resolve runs of them on the pool's threads.
+  // Each corner depends on its own index alone: large draws resolve runs of them on the pool's threads,
+  // along with the vertex stage (which does not read them).
   std::atomic<bool> inside{true};
   auto resolve = [&](std::size_t task) {
     const std::size_t end = std::min(corners.size(), (task + 1) * kCornersPerTask);
@@ -105,12 +108,7 @@ bool ProcessIndexedDraw(const DeviceState& state, const DrawCall& call, unsigned
     if (!all) inside = false;
   };
   const std::size_t tasks = (corners.size() + kCornersPerTask - 1) / kCornersPerTask;
-  if (pool != nullptr && tasks > 1) {
-    pool->Run(tasks, resolve);
-  } else {
-    for (std::size_t task = 0; task < tasks; ++task) resolve(task);
-  }
-  return inside && RunVertexStage(state, first, count, batch, pool);
+  return RunVertexStage(state, first, count, batch, pool, {tasks, resolve, after_vertices}) && inside;
 }
 
 }  // namespace gfx::pipeline

@@ -2,6 +2,7 @@
 // One draw call up to its triangles: the corners of each triangle and the vertex stage's output for
 // the vertices they use. Shared by the reference device and by the OpenGL device's CPU vertex
 // processing, so both check a call and light its vertices alike.
+#include <functional>
 #include <vector>
 
 #include "platform/gfx/pipeline/vertex_stage.h"
@@ -35,17 +36,21 @@ struct DrawCall {
 bool DrawnVertices(const DeviceState& state, const DrawCall& call, unsigned& first, unsigned& count);
 
 // DrawPrimitive's triangles: corners index batch.Vertices. False for a call the device refuses. The
-// vertex stage runs on the pool's threads where one is given.
+// vertex stage runs on the pool's threads where one is given, and after_vertices(begin, end) with it
+// for each run of the batch's vertices it has written.
+using AfterVertices = std::function<void(unsigned begin, unsigned end)>;
 bool ProcessDraw(const DeviceState& state, PrimitiveType type, unsigned start_vertex, unsigned primitive_count,
-                 VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool = nullptr);
+                 VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool = nullptr,
+                 const AfterVertices& after_vertices = {});
 // DrawIndexedPrimitive's triangles, the indices resolved through the base vertex.
 bool ProcessIndexedDraw(const DeviceState& state, PrimitiveType type, unsigned start_index,
                         unsigned primitive_count, VertexBatch& batch, std::vector<unsigned>& corners,
                         os::ThreadPool* pool = nullptr);
 // The same for a call whose stream vertices DrawnVertices has found already (first .. first + count - 1),
 // so that the indices are not scanned for them again. False, drawing nothing, where an index falls
-// outside that range.
+// outside that range. The indices are resolved on the pool's threads in the vertex stage's loop.
 bool ProcessIndexedDraw(const DeviceState& state, const DrawCall& call, unsigned first, unsigned count,
-                        VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool = nullptr);
+                        VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool = nullptr,
+                        const AfterVertices& after_vertices = {});
 
 }  // namespace gfx::pipeline

@@ -92,7 +92,8 @@ bool StreamHolds(const DeviceState& s, unsigned first, unsigned count) {
   return count != 0 && s.Stream->Size() >= layout.Size && end <= (s.Stream->Size() - layout.Size) / s.Stride + 1;
 }
 
-bool RunVertexStage(const DeviceState& s, unsigned first, unsigned count, VertexBatch& batch, os::ThreadPool* pool) {
+bool RunVertexStage(const DeviceState& s, unsigned first, unsigned count, VertexBatch& batch, os::ThreadPool* pool,
+                    const AlongsideVertices& alongside) {
   if (!StreamHolds(s, first, count)) return false;
   const VertexLayout layout = LayoutOf(s.Fvf);
   const std::size_t stride = s.Stride;
@@ -149,12 +150,18 @@ bool RunVertexStage(const DeviceState& s, unsigned first, unsigned count, Vertex
       }
     }
   };
-  if (pool == nullptr || pool->Threads() == 1 || count < kMinVerticesForThreads) {
-    shade(0, count);
+  auto vertices = [&](unsigned begin, unsigned end) {
+    shade(begin, end);
+    if (alongside.After) alongside.After(begin, end);
+  };
+  if (pool == nullptr || pool->Threads() == 1 || (count < kMinVerticesForThreads && alongside.Tasks < 2)) {
+    for (std::size_t task = 0; task < alongside.Tasks; ++task) alongside.Task(task);
+    vertices(0, count);
   } else {
-    pool->Run((count + kVerticesPerTask - 1) / kVerticesPerTask, [&](std::size_t task) {
-      const auto begin = static_cast<unsigned>(task) * kVerticesPerTask;
-      shade(begin, std::min(count, begin + kVerticesPerTask));
+    pool->Run(alongside.Tasks + (count + kVerticesPerTask - 1) / kVerticesPerTask, [&](std::size_t task) {
+      if (task < alongside.Tasks) return alongside.Task(task);
+      const auto begin = static_cast<unsigned>(task - alongside.Tasks) * kVerticesPerTask;
+      vertices(begin, std::min(count, begin + kVerticesPerTask));
     });
   }
   return true;

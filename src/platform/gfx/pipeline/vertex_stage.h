@@ -1,5 +1,7 @@
 #pragma once
 // The vertex stage both devices share: fetch, transform and light, per vertex.
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "platform/gfx/device_base.h"
@@ -33,10 +35,21 @@ Vec3 EyeFromView(const Matrix& view);
 // Whether the stream holds vertices first .. first + count - 1 whole, in a format the stage reads.
 bool StreamHolds(const DeviceState& state, unsigned first, unsigned count);
 
+// Work that goes to the pool's threads in the vertex stage's loop rather than in loops of its own: each
+// loop costs a wake-up of the threads and a wait for the last of them, tens of microseconds. Tasks
+// independent tasks (a draw's indices), handed out with the runs of vertices, and After(begin, end) for
+// each run of vertices begin .. end - 1 of the batch once the stage has written them.
+struct AlongsideVertices {
+  std::size_t Tasks = 0;
+  std::function<void(std::size_t task)> Task;
+  std::function<void(unsigned begin, unsigned end)> After;
+};
+
 // Runs the stage for stream vertices first .. first + count - 1 with the device's current state.
-// False when the vertex format or stride is unusable or the range lies outside the stream. With a pool,
-// large batches are spread over its threads (the result is the same).
+// False when the vertex format or stride is unusable or the range lies outside the stream (and then
+// nothing of alongside is run). With a pool, large batches are spread over its threads (the result is
+// the same).
 bool RunVertexStage(const DeviceState& state, unsigned first, unsigned count, VertexBatch& batch,
-                    os::ThreadPool* pool = nullptr);
+                    os::ThreadPool* pool = nullptr, const AlongsideVertices& alongside = {});
 
 }  // namespace gfx::pipeline

@@ -23,8 +23,6 @@ constexpr int kBandRows = 16;
 // The triangles one task clips and sets up: small enough that two threads end close together on a
 // draw of a few thousand.
 constexpr size_t kTrianglesPerRun = 256;
-// The vertices one task checks against the clipping planes.
-constexpr size_t kVerticesPerTask = 1024;
 // Frames covering fewer pixels than this are drawn on the calling thread: waking others costs more.
 constexpr double kMinPixelsForThreads = 4096;
 // Held runs of triangles beyond this are drawn at once, so a frame of very many draws stays bounded in
@@ -173,9 +171,23 @@ bool ReferenceDevice::DrawIndexedPrimitive(PrimitiveType type, unsigned min_inde
 }
 
 bool ReferenceDevice::DrawNow(const pipeline::DrawCall& call, unsigned first, unsigned count) {
-  const bool ok = call.Indexed ? pipeline::ProcessIndexedDraw(state_, call, first, count, batch_, corners_, Pool())
+  // Whether each vertex needs clipping, and where it lands on the screen when it does not: once a vertex
+  // rather than once for each triangle it is in, and in the vertex stage's loop over the threads.
+  inside_.resize(count);
+  if (projected_.size() < count) projected_.resize(count);  // never shrunk: refilled every draw
+  const float half_width = static_cast<float>(back_buffer_.Width) / 2.0f;
+  const float half_height = static_cast<float>(back_buffer_.Height) / 2.0f;
+  const pipeline::AfterVertices classify = [&](unsigned begin, unsigned end) {
+    if (batch_.Screen) return;  // on the screen already: never clipped
+    for (unsigned v = begin; v < end; ++v) {
+      inside_[v] = reference::Inside(batch_.Vertices[v]) ? 1 : 0;
+      if (inside_[v] != 0) projected_[v] = Project(batch_.Vertices[v], half_width, half_height);
+    }
+  };
+  const bool ok = call.Indexed ? pipeline::ProcessIndexedDraw(state_, call, first, count, batch_, corners_, Pool(),
+                                                              classify)
                                : pipeline::ProcessDraw(state_, call.Type, call.First, call.PrimitiveCount, batch_,
-                                                       corners_, Pool());
+                                                       corners_, Pool(), classify);
   if (ok) DrawTriangles(batch_, corners_);
   return ok;
 }
@@ -268,27 +280,6 @@ void ReferenceDevice::DrawTriangles(const pipeline::VertexBatch& batch, const st
   const size_t run_count = std::max<size_t>(1, (triangles + kTrianglesPerRun - 1) / kTrianglesPerRun);
   if (held_runs_ + run_count > kMaxHeldRuns) DrawHeld();
   os::ThreadPool* pool = Pool();
-  if (!batch.Screen) {
-    // Whether each vertex needs clipping, and where it lands on the screen when it does not: once a
-    // vertex rather than once for each triangle it is in.
-    const size_t vertices = batch.Vertices.size();
-    inside_.resize(vertices);
-    if (projected_.size() < vertices) projected_.resize(vertices);  // never shrunk: refilled every draw
-    const float half_width = static_cast<float>(back_buffer_.Width) / 2.0f;
-    const float half_height = static_cast<float>(back_buffer_.Height) / 2.0f;
-    auto classify = [&](size_t task) {
-      for (size_t v = task * kVerticesPerTask; v < std::min(vertices, (task + 1) * kVerticesPerTask); ++v) {
-        inside_[v] = reference::Inside(batch.Vertices[v]) ? 1 : 0;
-        if (inside_[v] != 0) projected_[v] = Project(batch.Vertices[v], half_width, half_height);
-      }
-    };
-    const size_t tasks = (vertices + kVerticesPerTask - 1) / kVerticesPerTask;
-    if (pool != nullptr && tasks > 1) {
-      pool->Run(tasks, classify);
-    } else {
-      for (size_t task = 0; task < tasks; ++task) classify(task);
-    }
-  }
   const size_t bands = static_cast<size_t>((back_buffer_.Height + kBandRows - 1) / kBandRows);
   const size_t first_run = held_runs_;
   if (runs_.size() < first_run + run_count) runs_.resize(first_run + run_count);

@@ -4,8 +4,9 @@
 // light) -> clip -> project -> cull -> set-up, and the set-up triangles wait, sorted into bands of rows,
 // until the picture is presented or read; then every band draws its triangles and clears in the order
 // they came (rasterise, shade, blend). Large draws are spread over a pool of threads: the vertex stage
-// in runs of vertices, clipping and set-up in runs of triangles, and the frame's bands, one at a time
-// on any thread, so no thread waits for the others between draw calls.
+// in runs of vertices (with each vertex's clip test and the draw's indices in the same loop, since every
+// loop costs a wake-up of the threads), clipping and set-up in runs of triangles, and the frame's bands,
+// one at a time on any thread, so no thread waits for the others between draw calls.
 // A frame that draws exactly what the last presented one drew is not drawn again, and an unchanged
 // start of a frame is put back from a copy of the picture (RepeatedFrames).
 #include <memory>
