@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gfx/pipeline/lit_vertices.h"
 #include "platform/gfx/vertex_format.h"
 #include "platform/os/thread_pool.h"
 
@@ -31,11 +32,6 @@ ColorValue UnpackColor(const std::byte* p) {
   return {static_cast<float>((c >> 16) & 0xFF) / 255.0f, static_cast<float>((c >> 8) & 0xFF) / 255.0f,
           static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>(c >> 24) / 255.0f};
 }
-
-struct ActiveLight {
-  const Light* light;
-  Vec3 to_light;  // directional lights: the unit vector towards the light
-};
 
 // Per-vertex lighting: emissive, then per light ambient + diffuse x max(0, N.L), and the separate
 // specular term with the halfway vector towards the eye, where N.L > 0 and N.H > 0. Normals are used
@@ -113,8 +109,22 @@ bool RunVertexStage(const DeviceState& s, unsigned first, unsigned count, Vertex
       if (s.LightEnabled[i]) lights.push_back({&s.Lights[i], Vec3Normalize(s.Lights[i].Direction * -1.0f)});
   }
 
+  // Lit vertices with normals under directional lights alone, eight at a time where the processor allows.
+  const bool wide = lighting && layout.Normal >= 0 &&
+                    std::all_of(lights.begin(), lights.end(),
+                                [](const ActiveLight& l) { return l.light->Type == LightType::Directional; });
+  LitVertexInputs wide_inputs;
+  if (wide) {
+    wide_inputs.data = data, wide_inputs.stride = stride, wide_inputs.first = first;
+    wide_inputs.position = layout.Position, wide_inputs.normal = layout.Normal, wide_inputs.tex = layout.Tex;
+    wide_inputs.world_view_projection = world_view_projection, wide_inputs.world = s.World, wide_inputs.eye = eye;
+    wide_inputs.material = &s.CurrentMaterial, wide_inputs.alpha = Clamp01(s.CurrentMaterial.Diffuse.a);
+    wide_inputs.specular = specular, wide_inputs.lights = lights.data(), wide_inputs.light_count = lights.size();
+  }
+
   // Each vertex depends only on its own bytes and the state: runs of them go to the pool's threads.
   auto shade = [&](unsigned begin, unsigned end) {
+    if (wide) begin += LightVerticesWide(wide_inputs, begin, end, batch.Vertices.data());
     for (unsigned i = begin; i < end; ++i) {
       const std::byte* v = data + (static_cast<std::size_t>(first) + i) * stride;
       ClipVertex& out = batch.Vertices[i];
