@@ -58,12 +58,17 @@ void FillWords(T* out, size_t n, T value) {
 
 // Twice the signed area; positive when the corners run clockwise on the screen (y downwards).
 double Winding(const reference::RasterVertex* const* v, int count) {
+  const auto term = [](const reference::RasterVertex& a, const reference::RasterVertex& b) {
+    return static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  };
   double sum = 0.0;
-  for (int i = 0; i < count; ++i) {
-    const auto& a = *v[i];
-    const auto& b = *v[i + 1 < count ? i + 1 : 0];
-    sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  if (count == 3) {  // almost every triangle: the same sum in the same order, without the loop's indexing
+    sum += term(*v[0], *v[1]);
+    sum += term(*v[1], *v[2]);
+    sum += term(*v[2], *v[0]);
+    return sum;
   }
+  for (int i = 0; i < count; ++i) sum += term(*v[i], *v[i + 1 < count ? i + 1 : 0]);
   return sum;
 }
 
