@@ -14,9 +14,10 @@ namespace {
 
 // Vertices one task of the pool transforms and lights: enough to outweigh handing the task out, few
 // enough that the threads end close together. Fewer vertices than kMinVerticesForThreads stay on the
-// calling thread.
+// calling thread: waking the threads and waiting for the last of them costs about as much as lighting
+// that many eight at a time (some 30 microseconds).
 constexpr unsigned kVerticesPerTask = 512;
-constexpr unsigned kMinVerticesForThreads = 1024;
+constexpr unsigned kMinVerticesForThreads = 2048;
 
 float Clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }  // NaN gives 0
 
