@@ -1,20 +1,14 @@
 #include "platform/gfx/pipeline/lit_vertices.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include "platform/gfx/pipeline/avx2_functions.h"
+
+#if defined(KORVEL_X86_AVX2)
 #include <immintrin.h>
 
 #include <cmath>
 #include <cstring>
 
-// Only the functions below are built for AVX2 (not FMA: every product is rounded as in the scalar stage),
-// and they have internal linkage, so no shared inline function built for AVX2 can be called on a
-// processor without it.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+KORVEL_AVX2_BEGIN
 
 namespace gfx::pipeline {
 
@@ -133,11 +127,7 @@ void LightEight(const LitVertexInputs& in, unsigned begin, ClipVertex* out) {
 
 }  // namespace gfx::pipeline
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+KORVEL_AVX2_END
 
 namespace gfx::pipeline {
 

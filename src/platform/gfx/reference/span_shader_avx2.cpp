@@ -3,21 +3,15 @@
 // the four-wide shaders do, step for step, so the pixels and depths are the same bits.
 #include "platform/gfx/reference/span.h"
 #include "platform/gfx/reference/span_reads.h"
+#include "platform/gfx/pipeline/avx2_functions.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if defined(KORVEL_X86_AVX2)
 #include <immintrin.h>
 
 #include <climits>
 #include <utility>
 
-// Only the functions below are built for AVX2, and they all have internal linkage, so no shared inline
-// function compiled for AVX2 can end up being called on a processor without it.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+KORVEL_AVX2_BEGIN
 
 namespace gfx::reference {
 
@@ -221,11 +215,7 @@ SpanShader PickFlags(const ShaderKey& key) {
 
 }  // namespace gfx::reference
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+KORVEL_AVX2_END
 
 namespace gfx::reference {
 
