@@ -192,17 +192,19 @@ void RasterizeRows(const RenderTarget& target, const PixelState& state, const Tr
     shade(rows, state);
     rows.count = 0;
   };
-  // Takes the row's pixels start .. end - 1 when there are any.
-  auto add_span = [&](std::int64_t py, std::int64_t start, std::int64_t end) {
-    if (end <= start) return;
+  // Writes row py's pixels start .. start + count - 1 (start inside the row or just past it) into the next
+  // span, which counts only when it holds pixels: no branch on that, since small triangles' boxes have
+  // many rows without a pixel.
+  auto add_span = [&](std::int64_t py, std::int64_t start, std::int64_t count) {
     const size_t offset = static_cast<size_t>(py * width + start);
     Span& span = spans[rows.count];
     span.colour = colour_pixels + offset;
     span.depth = depths + offset;
-    span.count = static_cast<int>(end - start);
+    span.count = static_cast<int>(count);
     xs[rows.count] = static_cast<double>(start);
     ys[rows.count] = static_cast<double>(py);
-    if (++rows.count == kRowsPerCall) shade_rows();
+    rows.count += count > 0 ? 1 : 0;
+    if (rows.count == kRowsPerCall) shade_rows();
   };
   std::int64_t row_e[3];
   for (int i = 0; i < 3; ++i) row_e[i] = setup.a[i] * (min_x * kSub) + setup.b[i] * (min_y * kSub) + setup.c[i];
@@ -221,7 +223,7 @@ void RasterizeRows(const RenderTarget& target, const PixelState& state, const Tr
         before += 1 - seen, inside += in;
         e0 += step_e[0], e1 += step_e[1], e2 += step_e[2];
       }
-      add_span(py, min_x + before, min_x + before + inside);
+      add_span(py, min_x + before, inside);
       for (int i = 0; i < 3; ++i) row_e[i] += row_step[i];
     }
   } else {
@@ -230,7 +232,7 @@ void RasterizeRows(const RenderTarget& target, const PixelState& state, const Tr
     for (std::int64_t py = min_y; py <= max_y; ++py) {
       std::int64_t first = 0, end = 0;
       RowSpan(edge, max_x - min_x, first, end);
-      add_span(py, min_x + first, min_x + end);
+      if (end > first) add_span(py, min_x + first, end - first);  // first may lie far past the row when empty
       for (EdgeBound& e : edge) e.NextRow();
     }
   }
