@@ -31,13 +31,17 @@ std::unique_ptr<gfx::OpenGLDevice> MakeOpenGL(VertexProcessing v) {
   return d;
 }
 
-// A frame: the start (a clear and a lit, textured sphere writing depth), then a quad, near or behind
-// the sphere, that moves from frame to frame.
+// A frame: the start (a clear and a lit, textured sphere writing depth), then what moves from frame to
+// frame: a small sphere half inside the large one, and quads on the screen, near or behind the sphere:
+// one large, or many small ones apart (more than the boxes the device keeps apart).
 struct Frame {
   gfx::Color Clear = 0xFF203040;
   float SphereX = 0;
   float QuadX = 10, QuadZ = 0.5f;
+  unsigned Quads = 1;
 };
+
+constexpr unsigned kMaxQuads = 12;
 
 struct Scene {
   std::shared_ptr<gfx::VertexBuffer> Sphere, Quad;
@@ -53,7 +57,7 @@ struct Scene {
     Indices = test::UploadIndices(d, indices);
     VertexCount = static_cast<unsigned>(vertices.size());
     TriangleCount = static_cast<unsigned>(indices.size() / 3);
-    Quad = test::Upload(d, std::vector<test::ScreenVertex>(4), gfx::kFvfScreen);
+    Quad = test::Upload(d, std::vector<test::ScreenVertex>(4 * kMaxQuads), gfx::kFvfScreen);
     gfx::Image checker(8, 8);
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) checker.At(x, y) = (x + y) % 2 ? 0xFFFFFFFFu : 0xFF408020u;
@@ -63,9 +67,15 @@ struct Scene {
 
 void DrawFrame(gfx::Device& d, const Scene& s, const Frame& f) {
   auto* quad = reinterpret_cast<test::ScreenVertex*>(s.Quad->Lock(0, 0));
-  for (int i = 0; i < 4; ++i)
-    quad[i] = {f.QuadX + static_cast<float>(i % 2) * 40, 8.0f + static_cast<float>(i / 2) * 50, f.QuadZ, 1,
-               static_cast<float>(i % 2), static_cast<float>(i / 2)};
+  for (unsigned q = 0; q < f.Quads; ++q) {
+    // One 40 x 50, or a grid of 4 x 3 quads of 10 x 10.
+    const float x = f.Quads == 1 ? f.QuadX : f.QuadX / 4 + static_cast<float>(q % 4) * 24;
+    const float y = f.Quads == 1 ? 8.0f : 2.0f + static_cast<float>(q / 4) * 24;
+    const float width = f.Quads == 1 ? 40.0f : 10.0f, height = f.Quads == 1 ? 50.0f : 10.0f;
+    for (unsigned i = 0; i < 4; ++i)
+      quad[q * 4 + i] = {x + static_cast<float>(i % 2) * width, y + static_cast<float>(i / 2) * height, f.QuadZ, 1,
+                         static_cast<float>(i % 2), static_cast<float>(i / 2)};
+  }
   s.Quad->Unlock();
   d.Clear(gfx::kClearTarget | gfx::kClearZBuffer, f.Clear, 1.0f, 0);
   d.BeginScene();
@@ -87,9 +97,13 @@ void DrawFrame(gfx::Device& d, const Scene& s, const Frame& f) {
   d.SetIndices(s.Indices, 0);
   d.SetVertexShader(gfx::kFvfMesh);
   EXPECT_TRUE(d.DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, s.VertexCount, 0, s.TriangleCount));
+  gfx::Matrix small = gfx::MatrixTranslation((f.QuadX - 30) / 30, 0.2f, -0.9f);
+  for (int i = 0; i < 3; ++i) small[i][i] = 0.3f;
+  d.SetTransform(gfx::TransformType::World, small);
+  EXPECT_TRUE(d.DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, s.VertexCount, 0, s.TriangleCount));
   d.SetStreamSource(0, s.Quad, sizeof(test::ScreenVertex));
   d.SetVertexShader(gfx::kFvfScreen);
-  EXPECT_TRUE(d.DrawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2));
+  for (unsigned q = 0; q < f.Quads; ++q) EXPECT_TRUE(d.DrawPrimitive(gfx::PrimitiveType::TriangleStrip, q * 4, 2));
   d.EndScene();
 }
 
@@ -115,6 +129,9 @@ TEST(OpenGLUnchangedStart, EachFrameLooksAsDrawnWhole) {
       {"after a lost context", {0xFF203041, 0.5f, 35, 0.5f}, 3, true},
       {"quad moved after the loss", {0xFF203041, 0.5f, 15, 0.99f}, 3},
       {"quad moved after the loss again", {0xFF203041, 0.5f, 30, 0.5f}, 4},
+      {"many quads", {0xFF203041, 0.5f, 10, 0.5f, kMaxQuads}, 5},
+      {"many quads moved", {0xFF203041, 0.5f, 20, 0.99f, kMaxQuads}, 6},
+      {"one quad again", {0xFF203041, 0.5f, 10, 0.99f}, 7},
   };
   for (const VertexProcessing v : {VertexProcessing::Gpu, VertexProcessing::Cpu}) {
     SCOPED_TRACE(v == VertexProcessing::Gpu ? "gpu" : "cpu");

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/gfx/opengl/drawn_area.h"
 #include "platform/gfx/opengl/gl.h"
 #if KORVEL_GLES
 #include "platform/gfx/opengl/webgl_context.h"
@@ -223,6 +224,7 @@ bool OpenGLDevice::Clear(unsigned flags, Color color, float z, std::uint32_t ste
 void OpenGLDevice::ClearNow(unsigned flags, Color color, float z) {
   if (!target_) return;  // held back before the context was lost
   target_->Clear((flags & kClearTarget) != 0, color, (flags & kClearZBuffer) != 0, z);
+  if (saved_start_) saved_start_->WrittenAll();
   back_buffer_stale_ = true;
 }
 
@@ -291,10 +293,12 @@ const Image& OpenGLDevice::BackBuffer() const {
 bool OpenGLDevice::SaveStart() {
   if (!target_ || !Ready()) return false;
   if (!saved_start_tried_) {
+    // Made with a copy of the target as it stands.
     saved_start_tried_ = true;
     bool lost = false;
     saved_start_ = opengl::SavedPicture::Create(target_->Framebuffer(), target_->Width(), target_->Height(), lost);
     lost_ = lost_ || lost;
+    return saved_start_ && !lost_;
   }
   if (!saved_start_ || lost_) return false;
   saved_start_->Save();
@@ -304,6 +308,7 @@ bool OpenGLDevice::SaveStart() {
 bool OpenGLDevice::RestoreStart() {
   if (!saved_start_ || !target_ || !Ready()) return false;
   saved_start_->Restore();
+  glBindVertexArray(vertex_array_);  // the copy draws with a vertex array of its own
   back_buffer_stale_ = true;
   return true;
 }
@@ -392,6 +397,8 @@ bool OpenGLDevice::DrawOnGpu(bool indexed, PrimitiveType type, unsigned first, u
 #endif
 
   if (!PrepareDraw(layout.Transformed ? VertexInput::Screen : VertexInput::Model)) return false;
+  // Where the GPU places the vertices is not known here.
+  if (saved_start_) saved_start_->WrittenAll();
   cache_->BufferFor(s.Stream, GL_ARRAY_BUFFER);
   SetFloats(kPosition, layout.Position, layout.Transformed ? 4 : 3, s.Stride, base);
   SetFloats(kNormal, layout.Normal, 3, s.Stride, base);
@@ -433,6 +440,7 @@ bool OpenGLDevice::DrawProcessed(bool indexed, PrimitiveType type, unsigned firs
     out += kProcessedFloats;
   }
   if (!PrepareDraw(batch_.Screen ? VertexInput::Screen : VertexInput::Clip)) return false;
+  if (saved_start_) saved_start_->Written(opengl::DrawnArea(batch_, target_->Width(), target_->Height(), target_->RowsUp()));
   cache_->Scratch(GL_ARRAY_BUFFER, processed_.data(), processed_.size() * sizeof(float));
   constexpr std::size_t stride = sizeof(ProcessedVertex);
   SetFloats(kPosition, static_cast<int>(offsetof(ProcessedVertex, x)), 4, stride);
