@@ -264,7 +264,13 @@ bool OpenGLDevice::Present() {
     }
   }
   cache_->Sweep();
+#if KORVEL_GLES
+  // The browser tells of a lost context without the round trip to its GPU process that glGetError
+  // makes, which would wait there for everything the frame sent.
+  if (context_->Lost()) lost_ = true;
+#else
   if (ContextLost()) lost_ = true;
+#endif
   return !lost_;
 }
 
