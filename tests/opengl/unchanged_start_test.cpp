@@ -7,6 +7,7 @@
 #include "gfx/draw_fixture.h"
 #include "platform/gfx/opengl/opengl_device.h"
 #include "session/headless.h"
+#include "support/breathing_frames.h"
 #include "support/small_demo.h"
 #include "support/temp_dir.h"
 
@@ -44,19 +45,11 @@ struct Frame {
 constexpr unsigned kMaxQuads = 12;
 
 struct Scene {
-  std::shared_ptr<gfx::VertexBuffer> Sphere, Quad;
-  std::shared_ptr<gfx::IndexBuffer> Indices;
+  test::SphereBuffers Sphere;
+  std::shared_ptr<gfx::VertexBuffer> Quad;
   std::shared_ptr<gfx::Texture> Texture;
-  unsigned VertexCount = 0, TriangleCount = 0;
 
-  explicit Scene(gfx::Device& d) {
-    std::vector<test::MeshVertex> vertices;
-    std::vector<std::uint16_t> indices;
-    test::MakeSphere(16, 12, vertices, indices);
-    Sphere = test::Upload(d, vertices, gfx::kFvfMesh);
-    Indices = test::UploadIndices(d, indices);
-    VertexCount = static_cast<unsigned>(vertices.size());
-    TriangleCount = static_cast<unsigned>(indices.size() / 3);
+  explicit Scene(gfx::Device& d) : Sphere(test::UploadSphere(d, 16, 12)) {
     Quad = test::Upload(d, std::vector<test::ScreenVertex>(4 * kMaxQuads), gfx::kFvfScreen);
     gfx::Image checker(8, 8);
     for (int y = 0; y < 8; ++y)
@@ -93,14 +86,18 @@ void DrawFrame(gfx::Device& d, const Scene& s, const Frame& f) {
   material.Diffuse = {0.9f, 0.8f, 0.7f, 1};
   d.SetMaterial(material);
   d.SetTexture(0, s.Texture);
-  d.SetStreamSource(0, s.Sphere, sizeof(test::MeshVertex));
-  d.SetIndices(s.Indices, 0);
+  d.SetStreamSource(0, s.Sphere.Vertices, sizeof(test::MeshVertex));
+  d.SetIndices(s.Sphere.Indices, 0);
   d.SetVertexShader(gfx::kFvfMesh);
-  EXPECT_TRUE(d.DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, s.VertexCount, 0, s.TriangleCount));
+  const auto draw_sphere = [&] {
+    EXPECT_TRUE(d.DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, s.Sphere.VertexCount, 0,
+                                       s.Sphere.TriangleCount));
+  };
+  draw_sphere();
   gfx::Matrix small = gfx::MatrixTranslation((f.QuadX - 30) / 30, 0.2f, -0.9f);
   for (int i = 0; i < 3; ++i) small[i][i] = 0.3f;
   d.SetTransform(gfx::TransformType::World, small);
-  EXPECT_TRUE(d.DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, s.VertexCount, 0, s.TriangleCount));
+  draw_sphere();
   d.SetStreamSource(0, s.Quad, sizeof(test::ScreenVertex));
   d.SetVertexShader(gfx::kFvfScreen);
   for (unsigned q = 0; q < f.Quads; ++q) EXPECT_TRUE(d.DrawPrimitive(gfx::PrimitiveType::TriangleStrip, q * 4, 2));
@@ -173,22 +170,10 @@ TEST(OpenGLUnchangedStart, ABreathingSceneLooksAsDrawnWhole) {
   auto* whole_device = dynamic_cast<gfx::OpenGLDevice*>(whole.GetViewer().State.Device.get());
   ASSERT_TRUE(device && whole_device);
   whole_device->Frames().Enable(false);
-  for (session::HeadlessSession* session : {&put_back, &whole}) {
-    session->KeyUp(ui::key::F(1), 0);
-    session->Idle(30);  // past the first frame-rate figure, which drives the breathing
-  }
-  const std::uint64_t restores = device->Frames().Restores();
-  gfx::Image last;
-  for (int frame = 0; frame < 12; ++frame) {
-    put_back.Idle(1);
-    whole.Idle(1);
-    const gfx::Image picture = put_back.LastFrame();
-    ASSERT_TRUE(picture.Pixels == whole.LastFrame().Pixels) << "frame " << frame;
-    if (frame > 0) {
-      EXPECT_TRUE(picture.Pixels != last.Pixels) << "frame " << frame << " did not move";
-    }
-    last = picture;
-  }
+  std::uint64_t restores = 0;  // before the frames compared
+  test::ExpectFramesAsDrawnWhole(put_back, whole, 12, [&](int frame) {
+    if (frame == 0) restores = device->Frames().Restores();
+  });
   EXPECT_GE(device->Frames().Restores(), restores + 11);
   EXPECT_EQ(whole_device->Frames().Restores(), 0u);
 }
