@@ -446,7 +446,8 @@ bool OpenGLDevice::DrawProcessed(bool indexed, PrimitiveType type, unsigned firs
     out += kProcessedFloats;
   }
   if (!PrepareDraw(batch_.Screen ? VertexInput::Screen : VertexInput::Clip)) return false;
-  if (saved_start_) saved_start_->Written(opengl::DrawnArea(batch_, target_->Width(), target_->Height(), target_->RowsUp()));
+  if (saved_start_)
+    saved_start_->Written(opengl::DrawnArea(batch_, target_->Width(), target_->Height(), target_->RowsUp()));
   cache_->Scratch(GL_ARRAY_BUFFER, processed_.data(), processed_.size() * sizeof(float));
   constexpr std::size_t stride = sizeof(ProcessedVertex);
   SetFloats(kPosition, static_cast<int>(offsetof(ProcessedVertex, x)), 4, stride);
