@@ -4,6 +4,7 @@
 #include "platform/gfx/reference/reference_device.h"
 #include "platform/os/thread_pool.h"
 #include "session/headless.h"
+#include "support/breathing_frames.h"
 #include "support/small_demo.h"
 #include "support/temp_dir.h"
 
@@ -30,24 +31,10 @@ TEST(UnchangedStart, ABreathingSceneLooksAsDrawnWholeOnOneAndTwoThreads) {
     device->UsePool(&pool);
     whole_device->UseThreads(false);
     whole_device->Frames().Enable(false);
-    for (session::HeadlessSession* session : {&put_back, &whole}) {
-      session->KeyUp(ui::key::F(1), 0);
-      session->Idle(30);  // past the first frame-rate figure, which drives the breathing
-    }
-    gfx::Image last;
-    for (int frame = 0; frame < 14; ++frame) {
-      // The debug view adds the control points and the camera's centre after the model.
-      const bool debug = frame >= 10;
-      put_back.GetViewer().State.Debug = whole.GetViewer().State.Debug = debug;
-      put_back.Idle(1);
-      whole.Idle(1);
-      const gfx::Image picture = put_back.LastFrame();
-      ASSERT_TRUE(picture.Pixels == whole.LastFrame().Pixels) << "frame " << frame;
-      if (frame > 0) {
-        EXPECT_TRUE(picture.Pixels != last.Pixels) << "frame " << frame << " did not move";
-      }
-      last = picture;
-    }
+    // The debug view adds the control points and the camera's centre after the model.
+    test::ExpectFramesAsDrawnWhole(put_back, whole, 14, [&](int frame) {
+      put_back.GetViewer().State.Debug = whole.GetViewer().State.Debug = frame >= 10;
+    });
     EXPECT_GE(device->Frames().Restores(), 12u);
     EXPECT_EQ(whole_device->Frames().Restores(), 0u);
   }

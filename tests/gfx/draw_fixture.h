@@ -65,6 +65,21 @@ inline void MakeSphere(int slices, int stacks, std::vector<MeshVertex>& vertices
   }
 }
 
+// A sphere of MakeSphere in buffers of the device, with the counts a draw of it takes.
+struct SphereBuffers {
+  std::shared_ptr<gfx::VertexBuffer> Vertices;
+  std::shared_ptr<gfx::IndexBuffer> Indices;
+  unsigned VertexCount = 0, TriangleCount = 0;
+};
+
+inline SphereBuffers UploadSphere(gfx::Device& device, int slices, int stacks) {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint16_t> indices;
+  MakeSphere(slices, stacks, vertices, indices);
+  return {Upload(device, vertices, gfx::kFvfMesh), UploadIndices(device, indices),
+          static_cast<unsigned>(vertices.size()), static_cast<unsigned>(indices.size() / 3)};
+}
+
 inline gfx::Image Solid(int width, int height, std::uint32_t argb) { return gfx::Image(width, height, argb); }
 
 }  // namespace test

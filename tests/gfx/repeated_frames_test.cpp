@@ -43,13 +43,11 @@ struct Scene {
   unsigned VertexCount = 0, TriangleCount = 0;
 
   explicit Scene(gfx::Device& d) {
-    std::vector<test::MeshVertex> vertices;
-    std::vector<std::uint16_t> indices;
-    test::MakeSphere(16, 12, vertices, indices);
-    Model = test::Upload(d, vertices, gfx::kFvfMesh);
-    Indices = test::UploadIndices(d, indices);
-    VertexCount = static_cast<unsigned>(vertices.size());
-    TriangleCount = static_cast<unsigned>(indices.size() / 3);
+    const test::SphereBuffers sphere = test::UploadSphere(d, 16, 12);
+    Model = sphere.Vertices;
+    Indices = sphere.Indices;
+    VertexCount = sphere.VertexCount;
+    TriangleCount = sphere.TriangleCount;
     Sprite = test::Upload(d, std::vector<test::ScreenVertex>{{10, 10, 0.5f, 1, 0, 0}, {60, 10, 0.5f, 1, 1, 0},
                                                              {10, 60, 0.5f, 1, 0, 1}, {60, 60, 0.5f, 1, 1, 1}},
                           gfx::kFvfScreen);

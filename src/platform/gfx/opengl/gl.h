@@ -12,3 +12,30 @@
 #include <EGL/eglext.h>
 #include <GL/glcorearb.h>
 #endif
+
+namespace gfx::opengl {
+
+// WebGL reports a lost context with an error code of its own.
+#if KORVEL_GLES
+constexpr GLenum kContextLostError = 0x9242;
+#else
+constexpr GLenum kContextLostError = GL_CONTEXT_LOST;
+#endif
+
+// The errors recorded since the last look: whether there were any, and whether one tells of the loss
+// of the context (a driver reset).
+struct GLErrors {
+  bool Any = false, Lost = false;
+};
+inline GLErrors TakeErrors() {
+  GLErrors errors;
+  for (int i = 0; i < 16; ++i) {  // a lost context may keep reporting errors: look at a few only
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) break;
+    errors.Any = true;
+    errors.Lost = errors.Lost || error == kContextLostError;
+  }
+  return errors;
+}
+
+}  // namespace gfx::opengl

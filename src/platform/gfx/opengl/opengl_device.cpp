@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/gfx/opengl/drawn_area.h"
 #include "platform/gfx/opengl/gl.h"
 #if KORVEL_GLES
 #include "platform/gfx/opengl/webgl_context.h"
@@ -16,6 +17,7 @@
 #include "platform/gfx/opengl/program_set.h"
 #include "platform/gfx/opengl/render_target.h"
 #include "platform/gfx/opengl/resource_cache.h"
+#include "platform/gfx/opengl/saved_picture.h"
 #include "platform/gfx/opengl/shaders.h"
 #include "platform/gfx/pipeline/draw_call.h"
 #include "platform/gfx/vsync.h"
@@ -33,12 +35,9 @@ constexpr unsigned kMaxSide = 8192;
 #if KORVEL_GLES
 constexpr unsigned kMaxGpuStride = 252;
 bool GpuStride(unsigned stride) { return stride <= kMaxGpuStride && stride % 4 == 0; }
-// WebGL reports a lost context with an error code of its own.
-constexpr GLenum kContextLostError = 0x9242;
 #else
 constexpr unsigned kMaxGpuStride = 2048;
 bool GpuStride(unsigned stride) { return stride <= kMaxGpuStride; }
-constexpr GLenum kContextLostError = GL_CONTEXT_LOST;
 #endif
 
 enum Attribute : GLuint { kPosition, kNormal, kDiffuse, kSpecular, kTex, kAttributeCount };
@@ -74,15 +73,7 @@ GLenum GlBlend(std::uint32_t factor) {
 }
 
 // Whether the errors recorded since the last look include the loss of the context (a driver reset).
-bool ContextLost() {
-  bool lost = false;
-  for (int i = 0; i < 16; ++i) {  // a lost context may keep reporting errors: look at a few only
-    const GLenum error = glGetError();
-    if (error == GL_NO_ERROR) break;
-    lost = lost || error == kContextLostError;
-  }
-  return lost;
-}
+bool ContextLost() { return opengl::TakeErrors().Lost; }
 
 // The constant value an attribute has where the vertex format lacks it.
 void SetMissing(GLuint attribute) {
@@ -160,7 +151,8 @@ OpenGLDevice::OpenGLDevice(const PresentParameters& params, VertexProcessing ver
     : params_(params),
       vertices_(vertices),
       frames_(state_, {[this](unsigned flags, Color color, float z) { ClearNow(flags, color, z); },
-                       [this](const pipeline::DrawCall& call, unsigned, unsigned) { return DrawNow(call); }}) {}
+                       [this](const pipeline::DrawCall& call, unsigned, unsigned) { return DrawNow(call); },
+                       [this] { return SaveStart(); }, [this] { return RestoreStart(); }}) {}
 
 OpenGLDevice::~OpenGLDevice() { ReleaseObjects(); }
 
@@ -169,6 +161,8 @@ void OpenGLDevice::ReleaseObjects() {
   // calls reach no context and do nothing, and no other device's objects are touched.
   if (!context_ || !context_->MakeCurrent()) opengl::Context::ReleaseCurrent();
   cache_.reset();
+  saved_start_.reset();
+  saved_start_tried_ = false;
   target_.reset();
   programs_.reset();
   if (vertex_array_ != 0) glDeleteVertexArrays(1, &vertex_array_);
@@ -230,6 +224,7 @@ bool OpenGLDevice::Clear(unsigned flags, Color color, float z, std::uint32_t ste
 void OpenGLDevice::ClearNow(unsigned flags, Color color, float z) {
   if (!target_) return;  // held back before the context was lost
   target_->Clear((flags & kClearTarget) != 0, color, (flags & kClearZBuffer) != 0, z);
+  if (saved_start_) saved_start_->WrittenAll();
   back_buffer_stale_ = true;
 }
 
@@ -269,7 +264,13 @@ bool OpenGLDevice::Present() {
     }
   }
   cache_->Sweep();
+#if KORVEL_GLES
+  // The browser tells of a lost context without the round trip to its GPU process that glGetError
+  // makes, which would wait there for everything the frame sent.
+  if (context_->Lost()) lost_ = true;
+#else
   if (ContextLost()) lost_ = true;
+#endif
   return !lost_;
 }
 
@@ -293,6 +294,29 @@ const Image& OpenGLDevice::BackBuffer() const {
   if (back_buffer_.Empty())
     back_buffer_ = Image(static_cast<int>(params_.BackBufferWidth), static_cast<int>(params_.BackBufferHeight));
   return back_buffer_;
+}
+
+bool OpenGLDevice::SaveStart() {
+  if (!target_ || !Ready()) return false;
+  if (!saved_start_tried_) {
+    // Made with a copy of the target as it stands.
+    saved_start_tried_ = true;
+    bool lost = false;
+    saved_start_ = opengl::SavedPicture::Create(target_->Framebuffer(), target_->Width(), target_->Height(), lost);
+    lost_ = lost_ || lost;
+    return saved_start_ && !lost_;
+  }
+  if (!saved_start_ || lost_) return false;
+  saved_start_->Save();
+  return true;
+}
+
+bool OpenGLDevice::RestoreStart() {
+  if (!saved_start_ || !target_ || !Ready()) return false;
+  saved_start_->Restore();
+  glBindVertexArray(vertex_array_);  // the copy draws with a vertex array of its own
+  back_buffer_stale_ = true;
+  return true;
 }
 
 bool OpenGLDevice::PrepareDraw(VertexInput input) {
@@ -379,6 +403,8 @@ bool OpenGLDevice::DrawOnGpu(bool indexed, PrimitiveType type, unsigned first, u
 #endif
 
   if (!PrepareDraw(layout.Transformed ? VertexInput::Screen : VertexInput::Model)) return false;
+  // Where the GPU places the vertices is not known here.
+  if (saved_start_) saved_start_->WrittenAll();
   cache_->BufferFor(s.Stream, GL_ARRAY_BUFFER);
   SetFloats(kPosition, layout.Position, layout.Transformed ? 4 : 3, s.Stride, base);
   SetFloats(kNormal, layout.Normal, 3, s.Stride, base);
@@ -420,6 +446,8 @@ bool OpenGLDevice::DrawProcessed(bool indexed, PrimitiveType type, unsigned firs
     out += kProcessedFloats;
   }
   if (!PrepareDraw(batch_.Screen ? VertexInput::Screen : VertexInput::Clip)) return false;
+  if (saved_start_)
+    saved_start_->Written(opengl::DrawnArea(batch_, target_->Width(), target_->Height(), target_->RowsUp()));
   cache_->Scratch(GL_ARRAY_BUFFER, processed_.data(), processed_.size() * sizeof(float));
   constexpr std::size_t stride = sizeof(ProcessedVertex);
   SetFloats(kPosition, static_cast<int>(offsetof(ProcessedVertex, x)), 4, stride);

@@ -5,7 +5,8 @@
 // GPU gets transformed, lit vertices. It draws into its own frame buffer; Present shows it in the
 // device window's X11 window where EGL can draw there, else hands the window the read-back picture;
 // in the page it draws straight into the canvas where that has the back buffer's size.
-// A frame that draws exactly what the last presented one drew is not drawn again (RepeatedFrames).
+// A frame that draws exactly what the last presented one drew is not drawn again (RepeatedFrames), and
+// the unchanged start of a frame is put back from a copy on the GPU instead of drawn.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@ using Context = EglContext;
 class ProgramSet;
 class RenderTarget;
 class ResourceCache;
+class SavedPicture;
 struct ShaderSources;
 enum class VertexInput;
 }  // namespace opengl
@@ -88,6 +90,10 @@ class OpenGLDevice final : public DeviceBase {
   // Draws through the shared vertex stage: the CPU transforms and lights.
   bool DrawProcessed(bool indexed, PrimitiveType type, unsigned first, unsigned primitive_count);
   bool DrawOnGpu(bool indexed, PrimitiveType type, unsigned first, unsigned primitive_count);
+  // Keep a copy of the picture and depth buffer as they stand, and put it back; false when the device
+  // cannot (no copy of the target's formats, a lost context).
+  bool SaveStart();
+  bool RestoreStart();
 
   PresentParameters params_;
   VertexProcessing vertices_;
@@ -99,6 +105,8 @@ class OpenGLDevice final : public DeviceBase {
   std::unique_ptr<opengl::ProgramSet> programs_;
   std::unique_ptr<opengl::RenderTarget> target_;
   std::unique_ptr<opengl::ResourceCache> cache_;
+  std::unique_ptr<opengl::SavedPicture> saved_start_;
+  bool saved_start_tried_ = false;  // made, or found impossible, in this context
   unsigned vertex_array_ = 0;
   pipeline::VertexBatch batch_;   // reused between draws
   std::vector<unsigned> corners_;  // reused between draws

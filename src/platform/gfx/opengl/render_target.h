@@ -27,6 +27,10 @@ class RenderTarget {
   void Bind();
   // Whether the rows run bottom to top (the window's own buffer): drawing turns the picture over.
   bool RowsUp() const { return framebuffer_ == 0; }
+  // The frame buffer drawn into: 0 for the window's own.
+  GLuint Framebuffer() const { return framebuffer_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   // Fills the colour (0xAARRGGBB) and/or the depth buffer, whatever the write masks of the draws.
   void Clear(bool colour, std::uint32_t argb, bool depth, float z);
   // The colour buffer as a picture.

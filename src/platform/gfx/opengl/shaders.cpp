@@ -1,5 +1,7 @@
 #include "platform/gfx/opengl/shaders.h"
 
+#include <string>
+
 #include "platform/gfx/device.h"
 
 namespace gfx::opengl {
@@ -161,6 +163,27 @@ void main() {
 }
 )";
 
+constexpr const char* kCopyVertexBody = R"(
+uniform vec2 u_target_size;
+uniform vec4 u_boxes[KORVEL_BOXES];
+void main() {
+  vec4 box = u_boxes[gl_VertexID / 6];
+  // Two triangles: lower left, lower right, upper left; upper left, lower right, upper right.
+  int corner = gl_VertexID % 6;
+  bool right = corner == 1 || corner == 4 || corner == 5, top = corner == 2 || corner == 3 || corner == 5;
+  vec2 at = vec2(right ? box.z : box.x, top ? box.w : box.y);
+  gl_Position = vec4(at / u_target_size * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kCopyFragmentBody = R"(
+uniform highp sampler2D u_picture;
+out vec4 o_colour;
+void main() {
+  o_colour = texelFetch(u_picture, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 const char* TexelExpression(TexelSource source) {
   switch (source) {
     case TexelSource::Sampled: return "texture(u_texture, v_tex)";
@@ -210,6 +233,11 @@ ShaderSources DefaultShaders(bool with_lighting, bool gles, const PixelStage& pi
   return {Header(gles) + "#define KORVEL_LIGHTING " + (with_lighting ? "1" : "0") + "\n#define KORVEL_ROWS_UP " +
               (rows_up ? "1" : "0") + kVertexBody,
           Header(gles) + PixelDefines(pixels) + kFragmentBody};
+}
+
+ShaderSources PictureCopyShaders(bool gles) {
+  return {Header(gles) + "#define KORVEL_BOXES " + std::to_string(kMaxCopyBoxes) + "\n" + kCopyVertexBody,
+          Header(gles) + kCopyFragmentBody};
 }
 
 }  // namespace gfx::opengl

@@ -49,4 +49,10 @@ inline constexpr bool kGles = false;
 ShaderSources DefaultShaders(bool with_lighting, bool gles = kGles, const PixelStage& pixels = {},
                              bool rows_up = false);
 
+// The program that puts a kept picture back: over each box of the uniform array u_boxes (x0, y0, x1,
+// y1 in window pixels; six vertices each, one draw for them all) every pixel takes the texel under it
+// from the texture u_picture, unchanged. u_target_size is the target's size in pixels.
+inline constexpr int kMaxCopyBoxes = 8;
+ShaderSources PictureCopyShaders(bool gles = kGles);
+
 }  // namespace gfx::opengl
