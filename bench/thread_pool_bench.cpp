@@ -2,8 +2,8 @@
 // nothing, back to back (as a frame's vertex stage, set-up and bands follow each other), and with a
 // pause of a frame's length between loops (as the paced viewer draws), on a pool of two threads. Also
 // the processor time the process takes for the paced loops: what handing out and waiting cost when
-// nothing else is done, the bound for any change to how the threads wait (a wait that watches for the
-// next loop instead of sleeping was tried: on a busy machine it made a loop ten times slower).
+// nothing else is done, the bound for any change to how the threads wait (a thread watches for the
+// next loop a short while before it sleeps, which a paced frame's last loop pays once a frame).
 // Usage: thread_pool_bench [loops]
 #include <sys/resource.h>
 

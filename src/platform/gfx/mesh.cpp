@@ -300,7 +300,6 @@ void Mesh::ComputeNormals(const std::vector<std::uint32_t>& adjacency) {
   std::byte* bytes = vertices_->Lock(0, 0);
   if (bytes == nullptr) return;
   const std::byte* index_bytes = indices_->Data();
-  sums_.resize(num_vertices_);  // every entry is written below, range by range
   auto position = [bytes](std::uint32_t v) {
     Vec3 p;
     std::memcpy(&p, bytes + std::size_t{v} * sizeof(MeshVertex), sizeof p);
@@ -349,8 +348,10 @@ void Mesh::ComputeNormals(const std::vector<std::uint32_t>& adjacency) {
       });
     }
   }
-  // Each range of groups sums into its own array, copied into sums_ at the end: sums of neighbouring
-  // ranges share cache lines, and two threads writing one line by turns run slower than one thread.
+  // Each range of groups sums into its own array (sums of neighbouring ranges would share cache lines,
+  // and two threads writing one line by turns run slower than one thread), then writes the normals of
+  // the vertices in those groups: every vertex is in one group, so each normal is written once, and
+  // no task waits for another's sums.
   const auto sum = [&](std::size_t low, std::size_t high, const std::vector<std::uint32_t>& list) {
     std::vector<Vec3> own(high - low);
     const auto add = [&](std::uint32_t f) {
@@ -367,7 +368,11 @@ void Mesh::ComputeNormals(const std::vector<std::uint32_t>& adjacency) {
     } else {
       for (const std::uint32_t f : list) add(f);
     }
-    std::copy(own.begin(), own.end(), sums_.begin() + static_cast<std::ptrdiff_t>(low));
+    for (std::uint32_t i = 0; i < num_vertices_; ++i) {
+      if (group[i] < low || group[i] >= high) continue;
+      const Vec3 n = Vec3Normalize(own[group[i] - low]);
+      std::memcpy(bytes + std::size_t{i} * sizeof(MeshVertex) + offsetof(MeshVertex, Normal), &n, sizeof n);
+    }
   };
   // Where no task has a list (every part of the model touches most faces), splitting would only repeat
   // the walk on each thread: one walk sums every group.
@@ -380,13 +385,6 @@ void Mesh::ComputeNormals(const std::vector<std::uint32_t>& adjacency) {
   } else {
     sum(0, num_vertices_, {});
   }
-  run([&](std::size_t task) {
-    const auto [begin, end] = share(num_vertices_, task);
-    for (std::size_t i = begin; i < end; ++i) {
-      const Vec3 n = Vec3Normalize(sums_[group[i]]);
-      std::memcpy(bytes + i * sizeof(MeshVertex) + offsetof(MeshVertex, Normal), &n, sizeof n);
-    }
-  });
   vertices_->Unlock();
   normals_from_.emplace(vertices_->Revision(), indices_->Revision());
 }

@@ -81,7 +81,6 @@ class Mesh {
   std::vector<std::uint32_t> position_reps_;  // for each vertex the first vertex at its position at creation
   std::vector<std::uint32_t> adjacency_;  // made by Create, until taken
   std::vector<std::uint32_t> groups_, groups_adjacency_;
-  std::vector<Vec3> sums_;  // scratch for ComputeNormals
   // For each task of ComputeNormals the faces with a corner in its groups, kept with the groups;
   // empty where the task walks every face.
   std::vector<std::vector<std::uint32_t>> task_faces_;

@@ -1,9 +1,11 @@
 #include "platform/os/thread_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace os {
 
@@ -17,11 +19,44 @@ constexpr unsigned kMaxThreads = 1;
 constexpr unsigned kMaxThreads = 256;
 #endif
 
+// How long a thread watches for the next loop, or for the last tasks of its loop, before it sleeps:
+// longer than the gaps between a frame's loops, short enough that a paced viewer's threads sleep
+// between frames.
+constexpr std::chrono::microseconds kWatch{60};
+
+// Indices a loop can hand out in its word's low half; longer loops run on the caller alone.
+constexpr std::size_t kMaxLoopTasks = 0xffffffffu;
+
 thread_local bool t_in_task = false;
 
 std::mutex g_shared_mutex;
 std::unique_ptr<ThreadPool> g_shared;
 unsigned g_shared_threads = 0;  // 0: the default
+
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Watches until done() holds or kWatch has passed; tells whether it holds.
+template <typename Done>
+bool Watch(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + kWatch;
+  for (unsigned i = 1;; ++i) {
+    if (done()) return true;
+    Pause();
+    if (i % 64 == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      // Another thread of the process may be waiting for this core.
+      std::this_thread::yield();
+    }
+  }
+}
+
+std::uint32_t GenerationOf(std::uint64_t word) { return static_cast<std::uint32_t>(word >> 32); }
 
 }  // namespace
 
@@ -34,54 +69,107 @@ ThreadPool::ThreadPool(unsigned threads) {
 ThreadPool::~ThreadPool() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = true;
+    stop_.store(true);
   }
   wake_.notify_all();
   for (std::thread& t : workers_) t.join();
 }
 
-void ThreadPool::Work() {
+void ThreadPool::Record(std::size_t index, std::exception_ptr error) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (index < failure_.Index) failure_ = {index, std::move(error)};
+}
+
+void ThreadPool::Work(std::uint32_t generation) {
   const bool outer = t_in_task;
   t_in_task = true;
-  for (std::size_t i = next_.fetch_add(1, std::memory_order_relaxed); i < count_;
-       i = next_.fetch_add(1, std::memory_order_relaxed))
-    (*task_)(i);
+  std::uint64_t word = next_.load(std::memory_order_acquire);
+  while (GenerationOf(word) == generation) {
+    // Read before the index is taken; they belong to this loop when the exchange below succeeds, since
+    // the loop cannot end (and the next one cannot start) while one of its indices is not taken.
+    const std::size_t count = count_.load(std::memory_order_relaxed);
+    const std::function<void(std::size_t)>* task = task_.load(std::memory_order_relaxed);
+    const std::size_t index = static_cast<std::uint32_t>(word);
+    if (index >= count) break;
+    if (!next_.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
+    try {
+      (*task)(index);
+    } catch (...) {
+      Record(index, std::current_exception());
+    }
+    if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (caller_waiting_) finished_.notify_one();
+    }
+    word = next_.load(std::memory_order_acquire);
+  }
   t_in_task = outer;
 }
 
 void ThreadPool::Run(std::size_t count, const std::function<void(std::size_t)>& task) {
   if (count == 0) return;
-  if (workers_.empty() || count == 1 || t_in_task) {
-    for (std::size_t i = 0; i < count; ++i) task(i);
+  if (workers_.empty() || count == 1 || t_in_task || count > kMaxLoopTasks) {
+    Failure failure;
+    for (std::size_t i = 0; i < count; ++i) {
+      try {
+        task(i);
+      } catch (...) {
+        if (!failure.Error) failure = {i, std::current_exception()};
+      }
+    }
+    if (failure.Error) std::rethrow_exception(failure.Error);
     return;
   }
   std::lock_guard<std::mutex> run_lock(run_mutex_);
+  RunLoop(count, task);
+}
+
+void ThreadPool::RunLoop(std::size_t count, const std::function<void(std::size_t)>& task) {
+  // No thread is inside a task here, so none reads these until the new generation is published.
+  task_.store(&task, std::memory_order_relaxed);
+  count_.store(count, std::memory_order_relaxed);
+  done_.store(0, std::memory_order_relaxed);
+  const std::uint32_t generation = GenerationOf(next_.load(std::memory_order_relaxed)) + 1;
+  next_.store(std::uint64_t{generation} << 32, std::memory_order_release);
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    task_ = &task;
-    count_ = count;
-    next_.store(0, std::memory_order_relaxed);
-    busy_ = static_cast<unsigned>(workers_.size());
-    ++generation_;
+    if (sleeping_ > 0) wake_.notify_all();
   }
-  wake_.notify_all();
-  Work();
-  std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [this] { return busy_ == 0; });
-  task_ = nullptr;
+  Work(generation);
+  // Every index is taken; wait for those still running on other threads.
+  auto finished = [&] { return done_.load(std::memory_order_acquire) == count; };
+  Failure failure;
+  {
+    const bool watched = Watch(finished);
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!watched) {
+      caller_waiting_ = true;
+      finished_.wait(lock, finished);
+      caller_waiting_ = false;
+    }
+    failure = std::exchange(failure_, Failure{});
+  }
+  if (failure.Error) std::rethrow_exception(failure.Error);
+}
+
+bool ThreadPool::WaitForLoop(std::uint32_t seen) {
+  auto woken = [&] {
+    return stop_.load(std::memory_order_relaxed) || GenerationOf(next_.load(std::memory_order_acquire)) != seen;
+  };
+  if (!Watch(woken)) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++sleeping_;
+    wake_.wait(lock, woken);
+    --sleeping_;
+  }
+  return !stop_.load(std::memory_order_relaxed);
 }
 
 void ThreadPool::Loop() {
-  unsigned seen = 0;
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-    if (stop_) return;
-    seen = generation_;
-    lock.unlock();
-    Work();
-    lock.lock();
-    if (--busy_ == 0) done_.notify_one();
+  std::uint32_t seen = 0;  // the generation before the first loop, which may start before this thread
+  while (WaitForLoop(seen)) {
+    seen = GenerationOf(next_.load(std::memory_order_acquire));
+    Work(seen);
   }
 }
 

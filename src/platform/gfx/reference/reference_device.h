@@ -16,6 +16,7 @@
 #include "platform/gfx/pipeline/repeated_frames.h"
 #include "platform/gfx/pipeline/uninitialised_allocator.h"
 #include "platform/gfx/pipeline/vertex_stage.h"
+#include "platform/gfx/reference/cache_line_allocator.h"
 #include "platform/gfx/reference/rasterizer.h"
 #include "platform/gfx/reference/triangle_setup.h"
 #include "platform/os/thread_pool.h"
@@ -53,11 +54,15 @@ class ReferenceDevice final : public DeviceBase {
  private:
   explicit ReferenceDevice(const PresentParameters& params);
   // Triangles set up by one run, and for each band of rows the ones among them that reach it.
-  struct TriangleRun {
+  // Runs are set up on different threads at once, and a run's vectors' ends change with every triangle:
+  // each run on cache lines of its own, or the threads take turns at the line two runs share.
+  struct alignas(64) TriangleRun {
     // Not zeroed as it grows: SetUpTriangle writes every field of a set-up it keeps.
     std::vector<reference::TriangleSetup, pipeline::UninitialisedAllocator<reference::TriangleSetup>> Setups;
-    std::vector<std::vector<unsigned>> Bands;
-    std::vector<double> BandCosts;  // for each band, what drawing the run's triangles there costs, roughly
+    template <class T>
+    using Lines = std::vector<T, reference::CacheLineAllocator<T>>;
+    Lines<Lines<unsigned>> Bands;
+    Lines<double> BandCosts;  // for each band, what drawing the run's triangles there costs, roughly
     double Pixels = 0;  // the covered boxes' area: what the run costs to draw, roughly
   };
   // A clear or a draw call waiting to be drawn: the draw's states and its runs of triangles.
