@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -29,6 +32,34 @@ TEST(ThreadPool, RunsEveryIndexOnceInManyQuickLoops) {
       if (loop % 500 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // let the workers sleep
     }
   }
+}
+
+// A worker that finds a short loop's indices all taken while the caller already sets up a longer one
+// must not take an index past the short loop's end as one of the long loop's: that task would run
+// twice, once before its loop began, and the caller would wait for one task too many, for ever. The
+// window is short: the fault shows when a worker loses its turn in it, more often on a busy machine. A
+// loop that has not ended after a minute fails the test (the pool is then stuck, so the process ends).
+TEST(ThreadPool, AShortLoopThenALongOneRunsEachIndexOnce) {
+  std::promise<std::string> result;
+  std::thread loops([&] {
+    os::ThreadPool pool(2);
+    std::vector<std::atomic<int>> hits(64);
+    for (int loop = 0; loop < 200000; ++loop) {
+      const std::size_t count = loop % 2 == 0 ? 2 : hits.size();
+      for (auto& h : hits) h.store(0, std::memory_order_relaxed);
+      pool.Run(count, [&](std::size_t i) { hits[i].fetch_add(1, std::memory_order_relaxed); });
+      for (std::size_t i = 0; i < count; ++i)
+        if (hits[i].load() != 1) return result.set_value("loop " + std::to_string(loop) + ", index " + std::to_string(i));
+    }
+    result.set_value("");
+  });
+  std::future<std::string> done = result.get_future();
+  if (done.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+    std::fprintf(stderr, "ThreadPool.AShortLoopThenALongOneRunsEachIndexOnce: a loop never ended\n");
+    std::_Exit(1);
+  }
+  EXPECT_EQ(done.get(), "");
+  loops.join();
 }
 
 // Work is shared: with a task that waits for another to start, a pool of two finishes only if two

@@ -85,12 +85,16 @@ void ThreadPool::Work(std::uint32_t generation) {
   t_in_task = true;
   std::uint64_t word = next_.load(std::memory_order_acquire);
   while (GenerationOf(word) == generation) {
-    // Read before the index is taken; they belong to this loop when the exchange below succeeds, since
-    // the loop cannot end (and the next one cannot start) while one of its indices is not taken.
-    const std::size_t count = count_.load(std::memory_order_relaxed);
+    // Read before the index is taken. The count is stamped with its loop's generation: once every index
+    // of this loop is taken, the caller may already be setting up the next loop, and a longer loop's
+    // count would make the index past this one's end look free. A task and count read with the stamp of
+    // this loop belong to it when the exchange below succeeds, since the loop cannot end (and the next
+    // one cannot start) while one of its indices is not taken.
+    const std::uint64_t loop = loop_.load(std::memory_order_acquire);
     const std::function<void(std::size_t)>* task = task_.load(std::memory_order_relaxed);
+    const std::size_t count = static_cast<std::uint32_t>(loop);
     const std::size_t index = static_cast<std::uint32_t>(word);
-    if (index >= count) break;
+    if (GenerationOf(loop) != generation || index >= count) break;
     if (!next_.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
     try {
       (*task)(index);
@@ -125,11 +129,12 @@ void ThreadPool::Run(std::size_t count, const std::function<void(std::size_t)>& 
 }
 
 void ThreadPool::RunLoop(std::size_t count, const std::function<void(std::size_t)>& task) {
-  // No thread is inside a task here, so none reads these until the new generation is published.
+  // No thread is inside a task here. A worker still looking at the last loop may read the task before
+  // the new generation is published: the count's stamp tells it the task is not its loop's.
   task_.store(&task, std::memory_order_relaxed);
-  count_.store(count, std::memory_order_relaxed);
   done_.store(0, std::memory_order_relaxed);
   const std::uint32_t generation = GenerationOf(next_.load(std::memory_order_relaxed)) + 1;
+  loop_.store(std::uint64_t{generation} << 32 | count, std::memory_order_relaxed);
   next_.store(std::uint64_t{generation} << 32, std::memory_order_release);
   {
     std::lock_guard<std::mutex> lock(mutex_);

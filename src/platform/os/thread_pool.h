@@ -52,7 +52,8 @@ class ThreadPool {
   // so that a thread takes an index only of the loop it read the task and count of.
   std::atomic<std::uint64_t> next_{0};
   std::atomic<const std::function<void(std::size_t)>*> task_{nullptr};
-  std::atomic<std::size_t> count_{0};
+  // The current loop's generation (high half) and its count of tasks (low half).
+  std::atomic<std::uint64_t> loop_{0};
   std::atomic<std::size_t> done_{0};  // tasks of the current loop finished
   std::atomic<bool> stop_{false};
 
