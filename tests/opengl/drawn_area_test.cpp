@@ -51,8 +51,8 @@ TEST(DrawnArea, HoldsTheVerticesWithAMarginOrIsTheWholeTarget) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const WindowArea a = DrawnArea(Batch(c.screen, c.positions), kW, kH, c.rows_up);
-    EXPECT_EQ(std::vector<int>({a.X0, a.Y0, a.X1, a.Y1}),
-              std::vector<int>({c.area.X0, c.area.Y0, c.area.X1, c.area.Y1}));
+    EXPECT_EQ(std::vector<int>({a.Left, a.Top, a.Right, a.Bottom}),
+              std::vector<int>({c.area.Left, c.area.Top, c.area.Right, c.area.Bottom}));
   }
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 // Where on the target a draw of processed vertices can reach, worked out on the CPU as the vertex
 // shader places them (shaders.cpp): the device copies back only that much of a kept picture.
+#include "platform/gfx/changed_area.h"
 #include "platform/gfx/pipeline/vertex_stage.h"
 
 namespace gfx::opengl {
 
-// A box in window coordinates (rows bottom to top as OpenGL counts them): x0 <= x < x1, y0 <= y < y1.
-struct WindowArea {
-  int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
-};
+// A box in window coordinates (rows bottom to top as OpenGL counts them): Left <= x < Right,
+// Top <= y < Bottom.
+using WindowArea = PixelArea;
 
 // A box holding every pixel the batch's triangles can cover on a width x height target, with a margin
 // for rounding; the whole target where a vertex lies on or behind the eye or is not finite. rows_up:

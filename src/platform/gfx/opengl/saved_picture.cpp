@@ -15,16 +15,13 @@ namespace {
 constexpr GLenum kDepthFormats[] = {GL_DEPTH_COMPONENT32F, GL_DEPTH24_STENCIL8, GL_DEPTH_COMPONENT24,
                                     GL_DEPTH_COMPONENT16};
 
-WindowArea Union(const WindowArea& a, const WindowArea& b) {
-  return {std::min(a.X0, b.X0), std::min(a.Y0, b.Y0), std::max(a.X1, b.X1), std::max(a.Y1, b.Y1)};
-}
-
 std::int64_t Size(const WindowArea& a) {
-  return static_cast<std::int64_t>(a.X1 - a.X0) * static_cast<std::int64_t>(a.Y1 - a.Y0);
+  return static_cast<std::int64_t>(a.Right - a.Left) * static_cast<std::int64_t>(a.Bottom - a.Top);
 }
 
 bool Holds(const WindowArea& outer, const WindowArea& inner) {
-  return outer.X0 <= inner.X0 && outer.Y0 <= inner.Y0 && outer.X1 >= inner.X1 && outer.Y1 >= inner.Y1;
+  return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
+         outer.Bottom >= inner.Bottom;
 }
 
 }  // namespace
@@ -98,10 +95,10 @@ void SavedPicture::Restore() {
   float corners[kMaxCopyBoxes * 4];
   for (int i = 0; i < box_count_; ++i) {
     const WindowArea& b = boxes_[static_cast<std::size_t>(i)];
-    corners[i * 4] = static_cast<float>(b.X0);
-    corners[i * 4 + 1] = static_cast<float>(b.Y0);
-    corners[i * 4 + 2] = static_cast<float>(b.X1);
-    corners[i * 4 + 3] = static_cast<float>(b.Y1);
+    corners[i * 4] = static_cast<float>(b.Left);
+    corners[i * 4 + 1] = static_cast<float>(b.Top);
+    corners[i * 4 + 2] = static_cast<float>(b.Right);
+    corners[i * 4 + 3] = static_cast<float>(b.Bottom);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glDisable(GL_DEPTH_TEST);
@@ -121,19 +118,20 @@ void SavedPicture::Restore() {
 }
 
 void SavedPicture::Written(const WindowArea& area) {
-  const WindowArea a{std::max(area.X0, 0), std::max(area.Y0, 0), std::min(area.X1, width_), std::min(area.Y1, height_)};
-  if (a.X0 >= a.X1 || a.Y0 >= a.Y1) return;
+  const WindowArea a{std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, width_),
+                     std::min(area.Bottom, height_)};
+  if (a.Empty()) return;
   const auto begin = boxes_.begin(), end = boxes_.begin() + box_count_;
   if (std::any_of(begin, end, [&](const WindowArea& b) { return Holds(b, a); })) return;
   if (box_count_ < kMaxCopyBoxes) {
     boxes_[static_cast<std::size_t>(box_count_++)] = a;
     return;
   }
-  const auto growth = [&](const WindowArea& b) { return Size(Union(a, b)) - Size(b); };
+  const auto growth = [&](const WindowArea& b) { return Size(a.With(b)) - Size(b); };
   WindowArea& nearest = *std::min_element(begin, end, [&](const WindowArea& x, const WindowArea& y) {
     return growth(x) < growth(y);
   });
-  nearest = Union(nearest, a);
+  nearest = nearest.With(a);
 }
 
 void SavedPicture::Blit(GLuint from, GLuint to, const WindowArea& area, GLbitfield mask) {
@@ -142,7 +140,8 @@ void SavedPicture::Blit(GLuint from, GLuint to, const WindowArea& area, GLbitfie
   glDepthMask(GL_TRUE);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-  glBlitFramebuffer(area.X0, area.Y0, area.X1, area.Y1, area.X0, area.Y0, area.X1, area.Y1, mask, GL_NEAREST);
+  glBlitFramebuffer(area.Left, area.Top, area.Right, area.Bottom, area.Left, area.Top, area.Right, area.Bottom, mask,
+                    GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
