@@ -19,16 +19,18 @@ export function launch(gpu = ["--use-angle=swiftshader", "--enable-unsafe-swifts
 }
 
 // A new context (options as Playwright takes them) with the page loaded and ready; errors collects
-// the page's uncaught errors; prepare may set the context up (routes) before the page loads.
+// the page's uncaught errors, glErrors the errors WebGL reports on the console; prepare may set the
+// context up (routes) before the page loads.
 export async function openPage(browser, options = {}, query = "", prepare = async () => {}) {
   const context = await browser.newContext(options);
   await prepare(context);
   const page = await context.newPage();
-  const errors = [];
+  const errors = [], glErrors = [];
   page.on("pageerror", (e) => errors.push(e.message));
+  page.on("console", (m) => { if (/GL_INVALID|WebGL: INVALID/.test(m.text())) glErrors.push(m.text()); });
   await page.goto(pageUrl + query);
   await page.evaluate(() => window.korvel.ready);
-  return { page, context, errors };
+  return { page, context, errors, glErrors };
 }
 
 export function korvel(...args) {

@@ -120,8 +120,9 @@ const kDevices = [
 
 test("the page starts on the demo and draws it on each device, below a path", async () => {
   for (const device of kDevices) {
-    const { page, context, errors } = await openPage({}, device.query);
-    await page.waitForFunction(() => window.korvel.state().ViewerState.FrameCount > 3);
+    const { page, context, errors, glErrors } = await openPage({}, device.query);
+    // Past the frames whose start the device keeps a copy of.
+    await page.waitForFunction(() => window.korvel.state().ViewerState.FrameCount > 10);
     assert.equal(await page.evaluate(() => window.korvel.device()), device.name);
     assert.equal(await scene(page), "Scene:10");
     assert.equal(await page.locator("#statusbar span").nth(3).textContent(), "Scene:10");
@@ -131,6 +132,7 @@ test("the page starts on the demo and draws it on each device, below a path", as
     const colours = await coloursShown(page, await page.locator("#panel").screenshot());
     assert.ok(colours > 50, `${device.name}: ${colours} colours on the canvas`);
     assert.deepEqual(errors, []);
+    assert.deepEqual(glErrors, [], device.name);
     await context.close();
   }
 });

@@ -32,14 +32,18 @@ std::unique_ptr<gfx::OpenGLDevice> MakeOpenGL(VertexProcessing v) {
   return d;
 }
 
-// A frame: the start (a clear and a lit, textured sphere writing depth), then what moves from frame to
-// frame: a small sphere half inside the large one, and quads on the screen, near or behind the sphere:
-// one large, or many small ones apart (more than the boxes the device keeps apart).
+// A frame: the start (a clear and a lit, textured sphere, writing depth or not), then what moves from
+// frame to frame: a small sphere half inside the large one, and quads on the screen, near or behind
+// the sphere: one large, or many small ones apart (more than the boxes the device keeps apart).
+// Overdraw also draws the large sphere again after the start, at exactly the depth the start left,
+// which shows only where that depth was put back exactly (a nearer one hides it).
 struct Frame {
   gfx::Color Clear = 0xFF203040;
   float SphereX = 0;
   float QuadX = 10, QuadZ = 0.5f;
   unsigned Quads = 1;
+  bool Overdraw = false;
+  bool StartWritesDepth = true;
 };
 
 constexpr unsigned kMaxQuads = 12;
@@ -93,7 +97,14 @@ void DrawFrame(gfx::Device& d, const Scene& s, const Frame& f) {
     EXPECT_TRUE(d.DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, s.Sphere.VertexCount, 0,
                                        s.Sphere.TriangleCount));
   };
+  d.SetRenderState(gfx::RenderState::ZWriteEnable, f.StartWritesDepth ? 1 : 0);
   draw_sphere();
+  d.SetRenderState(gfx::RenderState::ZWriteEnable, 1);
+  if (f.Overdraw) {
+    material.Diffuse = {0.2f, 0.9f, 0.3f, 1};
+    d.SetMaterial(material);
+    draw_sphere();
+  }
   gfx::Matrix small = gfx::MatrixTranslation((f.QuadX - 30) / 30, 0.2f, -0.9f);
   for (int i = 0; i < 3; ++i) small[i][i] = 0.3f;
   d.SetTransform(gfx::TransformType::World, small);
@@ -129,6 +140,11 @@ TEST(OpenGLUnchangedStart, EachFrameLooksAsDrawnWhole) {
       {"many quads", {0xFF203041, 0.5f, 10, 0.5f, kMaxQuads}, 5},
       {"many quads moved", {0xFF203041, 0.5f, 20, 0.99f, kMaxQuads}, 6},
       {"one quad again", {0xFF203041, 0.5f, 10, 0.99f}, 7},
+      {"start drawn over at its own depth", {0xFF203041, 0.5f, 25, 0.99f, 1, true}, 8},
+      {"drawn over, quad moved", {0xFF203041, 0.5f, 40, 0.5f, 1, true}, 9},
+      {"a start that writes no depth", {0xFF203041, 0.5f, 20, 0.99f, 1, false, false}, 9},
+      {"no depth, quad moved", {0xFF203041, 0.5f, 35, 0.5f, 1, false, false}, 9},
+      {"no depth, quad behind", {0xFF203041, 0.5f, 15, 0.99f, 1, false, false}, 10},
   };
   for (const VertexProcessing v : {VertexProcessing::Gpu, VertexProcessing::Cpu}) {
     SCOPED_TRACE(v == VertexProcessing::Gpu ? "gpu" : "cpu");

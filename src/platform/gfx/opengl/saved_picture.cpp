@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "platform/gfx/opengl/program.h"
 
@@ -14,6 +16,28 @@ namespace {
 // gives a canvas with a depth buffer.
 constexpr GLenum kDepthFormats[] = {GL_DEPTH_COMPONENT32F, GL_DEPTH24_STENCIL8, GL_DEPTH_COMPONENT24,
                                     GL_DEPTH_COMPONENT16};
+
+// The format the target's depth buffer most likely has, from its sizes, or 0. A window's own buffer
+// may hold another (the test blit tells), but trying this one first spares the usual case a failed
+// blit, which a browser logs on its console. A 24-bit depth buffer mostly lies beside 8 bits of
+// stencil whether the buffer shows them or not: a browser gives one to a canvas asked for depth alone.
+GLenum LikelyDepthFormat(GLuint target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  const GLenum depth = target == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+  const auto get = [depth](GLenum what) {
+    GLint value = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, depth, what, &value);
+    return value;
+  };
+  // Sizes are asked only of a buffer that is there: asking them of none is an error.
+  if (get(GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE) == GL_NONE) return 0;
+  if (get(GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE) == GL_FLOAT) return GL_DEPTH_COMPONENT32F;
+  switch (get(GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE)) {
+    case 24: return GL_DEPTH24_STENCIL8;
+    case 16: return GL_DEPTH_COMPONENT16;
+    default: return 0;
+  }
+}
 
 std::int64_t Size(const WindowArea& a) {
   return static_cast<std::int64_t>(a.Right - a.Left) * static_cast<std::int64_t>(a.Bottom - a.Top);
@@ -31,7 +55,10 @@ std::unique_ptr<SavedPicture> SavedPicture::Create(GLuint target, int width, int
     lost = true;
     return nullptr;
   }
-  for (const GLenum depth_format : kDepthFormats) {
+  std::vector<GLenum> formats(std::begin(kDepthFormats), std::end(kDepthFormats));
+  const auto likely = std::find(formats.begin(), formats.end(), LikelyDepthFormat(target));
+  std::rotate(formats.begin(), likely, likely == formats.end() ? likely : likely + 1);
+  for (const GLenum depth_format : formats) {
     std::unique_ptr<SavedPicture> copy(new SavedPicture(target, width, height));
     const bool made = copy->MakeFramebuffer(depth_format);
     if (made) copy->Save();  // the test blit

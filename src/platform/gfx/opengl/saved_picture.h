@@ -6,8 +6,8 @@
 // the sprites, mostly covers a part of the picture): the colour by drawing the copy's texels unchanged
 // over them, which a software rasteriser spreads over its threads where a blit runs on one, the depth
 // by blits. A depth blit needs the same depth format on both sides, and the window's own buffer (the
-// page's canvas) does not tell its format: the formats are tried in turn with a test blit, and where
-// none takes, no copy is kept.
+// page's canvas) does not tell its format for sure: the formats are tried in turn with a test blit, the
+// one its sizes suggest first, and where none takes, no copy is kept.
 #include <array>
 #include <memory>
 
