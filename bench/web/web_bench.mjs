@@ -4,8 +4,8 @@
 // portable spans, and WebGL 2 again on Mesa's llvmpipe through ANGLE) against the native headless tool
 // on the same machine (reference device on one thread, and the OpenGL device on llvmpipe), with the
 // ratio of the page's WebGL 2 to the native OpenGL device on each rasteriser, in wall time and in
-// processor time; and the live page's processor time per frame. Run by bench/web/run.sh; prints one line
-// per figure. KORVEL_BENCH_LOADS sets how many loads are timed.
+// processor time, also with both sides measured in turn; and the live page's processor time per frame.
+// Run by bench/web/run.sh; prints one line per figure. KORVEL_BENCH_LOADS sets how many loads are timed.
 import { existsSync, readFileSync, readdirSync, writeFileSync, mkdtempSync, rmSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { spawnSync } from "node:child_process";
@@ -192,13 +192,17 @@ function nativeRun(passes, device, env) {
   if (r.status !== 0) return { wall: NaN, cpu: NaN };
   return { wall: Number(process.hrtime.bigint() - t) / 1e6, cpu: (childrenTime() - cpu) * 1000 };
 }
-const nativeTimes = {};
-for (const [label, device, env] of [["native reference device, one thread", "reference", {}],
-                                    ["native OpenGL device (llvmpipe)", "opengl", { KORVEL_ALLOW_SOFTWARE_GL: "1" }]]) {
+function nativeFrame(device, env) {
   const runs = (p) => [nativeRun(p, device, env), nativeRun(p, device, env)];
   const short = runs(10), long = runs(10 + kPasses);
   const per = (key) => (Math.min(...long.map((r) => r[key])) - Math.min(...short.map((r) => r[key]))) / kPasses;
-  nativeTimes[device] = { wall: per("wall"), cpu: per("cpu") };
+  return { wall: per("wall"), cpu: per("cpu") };
+}
+const kNativeOpenGL = ["opengl", { KORVEL_ALLOW_SOFTWARE_GL: "1" }];
+const nativeTimes = {};
+for (const [label, device, env] of [["native reference device, one thread", "reference", {}],
+                                    ["native OpenGL device (llvmpipe)", ...kNativeOpenGL]]) {
+  nativeTimes[device] = nativeFrame(device, env);
   console.log(`frame time, ${label}: ${nativeTimes[device].wall.toFixed(2)} ms (processor ${nativeTimes[device].cpu.toFixed(2)} ms)`);
 }
 // The goal: the page's WebGL 2 frame at most 1.5 times the native OpenGL device's, on each rasteriser.
@@ -207,4 +211,20 @@ const ratio = (page, rasteriser) => console.log(
   `(processor time ${(page.cpu / nativeTimes.opengl.cpu).toFixed(2)})`);
 ratio(pageTimes["WebGL 2"], "SwiftShader");
 if (llvmpipeTimes["WebGL 2"]) ratio(llvmpipeTimes["WebGL 2"], "llvmpipe");
+
+// The same ratio with both sides measured in turn, round after round, so that both see the same load
+// from other work on the machine (the figures above are minutes apart): each round's ratio, their
+// median, and the ratio of each side's fastest frame. KORVEL_BENCH_ROUNDS sets the rounds.
+const kRounds = Number(process.env.KORVEL_BENCH_ROUNDS || 5);
+const pairBrowser = await launch();
+const pairs = [];
+for (let i = 0; i < kRounds; ++i) pairs.push({ page: await pageFrame(pairBrowser, ""), native: nativeFrame(...kNativeOpenGL) });
+await pairBrowser.close();
+const fastest = (side, key) => Math.min(...pairs.map((p) => p[side][key]));
+const roundRatios = pairs.map((p) => p.page.wall / p.native.wall);
+console.log(`frame time ratio in turn, page WebGL 2 on SwiftShader / native OpenGL on llvmpipe, ${kRounds} rounds: ` +
+            `median ${median(roundRatios).toFixed(2)} (${roundRatios.map((r) => r.toFixed(2)).join(", ")}); fastest frames ` +
+            `${(fastest("page", "wall") / fastest("native", "wall")).toFixed(2)} (${fastest("page", "wall").toFixed(2)} / ` +
+            `${fastest("native", "wall").toFixed(2)} ms); processor time median ` +
+            `${median(pairs.map((p) => p.page.cpu / p.native.cpu)).toFixed(2)}`);
 rmSync(dir, { recursive: true, force: true });
