@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/gfx/reference/narrow_rows.h"
 #include "platform/gfx/reference/rasterizer.h"
 #include "platform/gfx/reference/triangle_setup.h"
 
@@ -59,6 +60,53 @@ TEST(GfxRowSpans, RowsHoldExactlyThePixelsInsideTheEdges) {
     ++drawn;
   }
   EXPECT_GT(drawn, 400);
+}
+
+// Every way of walking a narrow box's rows counts the pixels before the first inside and the pixels
+// inside as the edge functions say, for every width, with edge values near zero and far from it (corners
+// far off the box), and for rows with no pixel inside.
+TEST(GfxRowSpans, NarrowWalksCountThePixelsTheEdgesHold) {
+  using Walk = void (*)(const std::int64_t*, const std::int64_t*, const std::int64_t*, int, std::int64_t,
+                        std::int64_t, std::vector<int>&);
+  const Walk walks[] = {
+      [](const std::int64_t* e, const std::int64_t* s, const std::int64_t* r, int w, std::int64_t y0,
+         std::int64_t y1, std::vector<int>& out) {
+        gfx::reference::WalkNarrowRowsPortable(e, s, r, w, y0, y1, [&](std::int64_t, int before, int inside) {
+          out.push_back(before), out.push_back(inside);
+        });
+      },
+      [](const std::int64_t* e, const std::int64_t* s, const std::int64_t* r, int w, std::int64_t y0,
+         std::int64_t y1, std::vector<int>& out) {
+        gfx::reference::WalkNarrowRows(e, s, r, w, y0, y1, [&](std::int64_t, int before, int inside) {
+          out.push_back(before), out.push_back(inside);
+        });
+      },
+  };
+  std::mt19937_64 random(5);
+  const std::int64_t scales[] = {kSubPixels, kSubPixels * 4000, std::int64_t{1} << 40};
+  for (int trial = 0; trial < 3000; ++trial) {
+    const std::int64_t scale = scales[trial % 3];
+    std::uniform_int_distribution<std::int64_t> value(-scale * 8, scale * 8), step(-scale, scale);
+    std::int64_t e[3], s[3], r[3];
+    for (int i = 0; i < 3; ++i) e[i] = value(random), s[i] = trial % 5 == i ? 0 : step(random), r[i] = step(random);
+    const int width = 1 + trial % gfx::reference::kNarrowRowPixels;
+    std::vector<int> expected;
+    for (int y = 0; y < 6; ++y) {
+      int before = 0, inside = 0;
+      for (int x = 0; x < width; ++x) {
+        bool in = true;
+        for (int i = 0; i < 3; ++i) in = in && e[i] + s[i] * x + r[i] * y >= 0;
+        inside += in;
+        before += !in && inside == 0;
+      }
+      expected.push_back(before), expected.push_back(inside);
+    }
+    for (const Walk walk : walks) {
+      std::vector<int> got;
+      walk(e, s, r, width, 0, 5, got);
+      ASSERT_EQ(got, expected) << "trial " << trial << " width " << width;
+    }
+  }
 }
 
 }  // namespace
