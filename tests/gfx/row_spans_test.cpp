@@ -62,36 +62,57 @@ TEST(GfxRowSpans, RowsHoldExactlyThePixelsInsideTheEdges) {
   EXPECT_GT(drawn, 400);
 }
 
+using Counts = std::vector<int>;
+
+// Collects a walk's counts, two a row.
+auto AddTo(Counts& out) {
+  return [&out](std::int64_t, int before, int inside) { out.push_back(before), out.push_back(inside); };
+}
+
 // Every way of walking a narrow box's rows counts the pixels before the first inside and the pixels
-// inside as the edge functions say, for every width, with edge values near zero and far from it (corners
-// far off the box), and for rows with no pixel inside.
+// inside as the edge functions say, for every width it takes, with edge values near zero and far from
+// it (corners far off the box), and for rows with no pixel inside.
 TEST(GfxRowSpans, NarrowWalksCountThePixelsTheEdgesHold) {
-  using Walk = void (*)(const std::int64_t*, const std::int64_t*, const std::int64_t*, int, std::int64_t,
-                        std::int64_t, std::vector<int>&);
-  const Walk walks[] = {
-      [](const std::int64_t* e, const std::int64_t* s, const std::int64_t* r, int w, std::int64_t y0,
-         std::int64_t y1, std::vector<int>& out) {
-        gfx::reference::WalkNarrowRowsPortable(e, s, r, w, y0, y1, [&](std::int64_t, int before, int inside) {
-          out.push_back(before), out.push_back(inside);
-        });
-      },
-      [](const std::int64_t* e, const std::int64_t* s, const std::int64_t* r, int w, std::int64_t y0,
-         std::int64_t y1, std::vector<int>& out) {
-        gfx::reference::WalkNarrowRows(e, s, r, w, y0, y1, [&](std::int64_t, int before, int inside) {
-          out.push_back(before), out.push_back(inside);
-        });
-      },
+  using Walk = Counts (*)(std::int64_t* e, const std::int64_t* s, const std::int64_t* r, int width, int rows);
+  struct Case {
+    const char* name;
+    Walk walk;
+    int widest;
   };
+  std::vector<Case> cases = {
+      {"portable", [](std::int64_t* e, const std::int64_t* s, const std::int64_t* r, int width, int rows) {
+         Counts out;
+         gfx::reference::WalkNarrowRowsPortable(e, s, r, width, 0, rows - 1, AddTo(out));
+         return out;
+       }, gfx::reference::kNarrowRowPixels},
+      {"widest", [](std::int64_t* e, const std::int64_t* s, const std::int64_t* r, int width, int rows) {
+         Counts out;
+         gfx::reference::WalkNarrowRows(e, s, r, width, 0, rows - 1, AddTo(out));
+         return out;
+       }, gfx::reference::kNarrowRowPixels},
+  };
+  if (gfx::reference::Avx2MaskedRowCounter() != nullptr)
+    cases.push_back({"avx2 masks", [](std::int64_t* e, const std::int64_t* s, const std::int64_t* r, int width, int rows) {
+       // In two calls, the second going on from the row the first left the edge values at.
+       int before[gfx::reference::kMaskedRowsPerCall], inside[gfx::reference::kMaskedRowsPerCall];
+       Counts out;
+       for (const int part : {rows / 2, rows - rows / 2}) {
+         gfx::reference::Avx2MaskedRowCounter()(e, s, r, width, part, before, inside);
+         for (int i = 0; i < part; ++i) out.push_back(before[i]), out.push_back(inside[i]);
+       }
+       return out;
+     }, gfx::reference::kMaskedRowPixels});
   std::mt19937_64 random(5);
   const std::int64_t scales[] = {kSubPixels, kSubPixels * 4000, std::int64_t{1} << 40};
+  constexpr int kRows = 9;
   for (int trial = 0; trial < 3000; ++trial) {
     const std::int64_t scale = scales[trial % 3];
     std::uniform_int_distribution<std::int64_t> value(-scale * 8, scale * 8), step(-scale, scale);
     std::int64_t e[3], s[3], r[3];
     for (int i = 0; i < 3; ++i) e[i] = value(random), s[i] = trial % 5 == i ? 0 : step(random), r[i] = step(random);
-    const int width = 1 + trial % gfx::reference::kNarrowRowPixels;
-    std::vector<int> expected;
-    for (int y = 0; y < 6; ++y) {
+    const int width = 1 + trial % gfx::reference::kMaskedRowPixels;
+    Counts expected;
+    for (int y = 0; y < kRows; ++y) {
       int before = 0, inside = 0;
       for (int x = 0; x < width; ++x) {
         bool in = true;
@@ -101,10 +122,10 @@ TEST(GfxRowSpans, NarrowWalksCountThePixelsTheEdgesHold) {
       }
       expected.push_back(before), expected.push_back(inside);
     }
-    for (const Walk walk : walks) {
-      std::vector<int> got;
-      walk(e, s, r, width, 0, 5, got);
-      ASSERT_EQ(got, expected) << "trial " << trial << " width " << width;
+    for (const Case& c : cases) {
+      if (width > c.widest) continue;
+      std::int64_t start[3] = {e[0], e[1], e[2]};
+      ASSERT_EQ(c.walk(start, s, r, width, kRows), expected) << c.name << ", trial " << trial << ", width " << width;
     }
   }
 }

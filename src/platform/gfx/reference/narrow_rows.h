@@ -17,6 +17,30 @@ namespace gfx::reference {
 
 inline constexpr int kNarrowRowPixels = 8;
 
+// The pixels set in a mask of up to 16 pixels, by bytes: the program is built for processors that may
+// lack a population count instruction.
+inline int PixelsIn(unsigned mask) {
+  static constexpr std::array<std::uint8_t, 256> kBits = [] {
+    std::array<std::uint8_t, 256> bits{};
+    for (unsigned m = 0; m < 256; ++m) bits[m] = static_cast<std::uint8_t>(std::popcount(m));
+    return bits;
+  }();
+  return kBits[mask & 0xFFu] + kBits[(mask >> 8) & 0xFFu];
+}
+
+// With AVX2, four pixels' edge values a vector: boxes up to this wide are walked so, as the narrow ones
+// are, instead of carrying exact bounds from row to row.
+inline constexpr int kMaskedRowPixels = 16;
+inline constexpr int kMaskedRowsPerCall = 16;
+// For rows 0 .. rows - 1 (rows <= kMaskedRowsPerCall) of a box width <= kMaskedRowPixels wide, as
+// WalkNarrowRows counts them, into before[] and inside[]; leaves row_e at the row after the last.
+using MaskedRowCounter = void (*)(std::int64_t row_e[3], const std::int64_t step_e[3],
+                                  const std::int64_t row_step[3], int width, int rows, int* before, int* inside);
+// The AVX2 counter where this processor has it and KORVEL_SPAN_PATH allows it, else nothing.
+MaskedRowCounter PickMaskedRowCounter();
+// The AVX2 counter where this processor has it, whatever KORVEL_SPAN_PATH says.
+MaskedRowCounter Avx2MaskedRowCounter();
+
 // The pixels inside on each row py = first_row .. last_row of a box width (1 .. 8) pixels wide, whose
 // left pixel has the edge values row_e on the first row; the values grow by step_e a pixel to the right
 // and by row_step a row down. Calls row(py, before, inside) with the count of pixels before the first
@@ -47,11 +71,6 @@ void WalkNarrowRowsPortable(const std::int64_t row_e[3], const std::int64_t step
 template <class Row>
 void WalkNarrowRowsSse2(const std::int64_t row_e[3], const std::int64_t step_e[3], const std::int64_t row_step[3],
                         int width, std::int64_t first_row, std::int64_t last_row, Row row) {
-  static constexpr std::array<std::uint8_t, 256> kBits = [] {
-    std::array<std::uint8_t, 256> bits{};
-    for (unsigned m = 0; m < 256; ++m) bits[m] = static_cast<std::uint8_t>(std::popcount(m));
-    return bits;
-  }();
   // Two pixels a vector, as many vectors as the width needs; lanes past the width are masked off.
   const auto walk = [&]<int kVectors>() {
     __m128i e[3][kVectors];
@@ -75,7 +94,7 @@ void WalkNarrowRowsSse2(const std::int64_t row_e[3], const std::int64_t step_e[3
         outside |= static_cast<unsigned>(_mm_movemask_pd(_mm_castsi128_pd(any))) << (2 * k);
       }
       const unsigned inside = ~outside & in_box;
-      row(py, std::countr_zero(inside | (1u << width)), static_cast<int>(kBits[inside]));
+      row(py, std::countr_zero(inside | (1u << width)), PixelsIn(inside));
 #pragma GCC unroll 3
       for (int i = 0; i < 3; ++i)
 #pragma GCC unroll 4
