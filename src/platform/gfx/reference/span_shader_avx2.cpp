@@ -21,13 +21,12 @@ namespace {
 // Coordinates too large to address a texel sensibly (or not a number) sample texel 0.
 [[gnu::always_inline]] inline __m256i WrapIndices(__m256 c, int size, float bias) {
   const __m256 t = _mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(static_cast<float>(size))), _mm256_set1_ps(bias));
-  const __m256 limit = _mm256_set1_ps(1073741824.0f);
-  const __m256 in_range = _mm256_and_ps(_mm256_cmp_ps(t, limit, _CMP_LT_OQ),
-                                        _mm256_cmp_ps(t, _mm256_sub_ps(_mm256_setzero_ps(), limit), _CMP_GT_OQ));
+  // |t| < 2^30, by clearing the sign bit: not a number fails it.
+  const __m256 magnitude = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), t);
+  const __m256 in_range = _mm256_cmp_ps(magnitude, _mm256_set1_ps(1073741824.0f), _CMP_LT_OQ);
   const __m256 safe = _mm256_and_ps(t, in_range);
-  __m256i i = _mm256_cvttps_epi32(safe);
-  // Truncation rounds negative values up: step them down to the floor.
-  i = _mm256_add_epi32(i, _mm256_castps_si256(_mm256_cmp_ps(safe, _mm256_cvtepi32_ps(i), _CMP_LT_OQ)));
+  // Rounded down before the conversion, which truncates: the floor the other paths work out.
+  const __m256i i = _mm256_cvttps_epi32(_mm256_floor_ps(safe));
   if ((size & (size - 1)) == 0) return _mm256_and_si256(i, _mm256_set1_epi32(size - 1));
   alignas(32) int lanes[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), i);
