@@ -206,6 +206,49 @@ TEST(GfxSpanShader, EveryPathPicksTheSameTexelForAnyCoordinate) {
   if (compared == 0) GTEST_SKIP() << "no vector shaders on this processor";
 }
 
+// Colours past white (bright vertex colours, specular on top) clamp alike on the vector paths, bit for
+// bit, blended or not (the portable one rounds its own way).
+TEST(GfxSpanShader, VectorPathsClampBrightColoursAlike) {
+  gfx::Image texture(4, 4);
+  std::uint32_t next = 7;
+  for (std::uint32_t& p : texture.Pixels) p = next++ * 0x3B1D0F27u;
+  texture.Pixels[0] = 0xFFFFFFFFu;  // an opaque white texel among the others
+  const float levels[] = {0.0f, 0.5f, 1.0f, 1.0001f, 1.7f, 4.0f, 1e30f};
+  int compared = 0;
+  for (const BlendMode blend : {BlendMode::Off, BlendMode::SourceAlpha})
+    for (const bool specular : {false, true})
+      for (const float diffuse : levels)
+        for (const float shine : levels)
+          for (const float u : {0.0f, 0.3f, 0.6f}) {
+            std::vector<std::uint32_t> first;
+            for (const SpanPath path : {SpanPath::Sse2, SpanPath::Avx2}) {
+              const auto shader = gfx::reference::PickPathSpanShader({StageMode::TextureTimesDiffuse, blend, true, specular, false}, path);
+              if (shader == nullptr) continue;
+              gfx::reference::PixelState state;
+              state.Texture = &texture;
+              state.Specular = specular;
+              state.DepthTest = false;
+              std::vector<std::uint32_t> colour(9, 0xFF80C040u);
+              std::vector<float> depth(9, 1.0f);
+              gfx::reference::Span span{};
+              span.colour = colour.data(), span.depth = depth.data(), span.count = 9;
+              for (float& q : span.q) q = diffuse;
+              span.q[gfx::reference::kSr] = span.q[gfx::reference::kSg] = span.q[gfx::reference::kSb] = shine;
+              span.q[gfx::reference::kU] = u, span.q[gfx::reference::kV] = 0.0f;
+              const gfx::reference::SpanRows rows{&span, 1, {}};
+              shader(rows, state);
+              if (first.empty()) {
+                first = colour;
+              } else {
+                ASSERT_EQ(colour, first) << "diffuse " << diffuse << " specular " << shine << " u " << u << " path "
+                                         << static_cast<int>(path);
+                ++compared;
+              }
+            }
+          }
+  if (compared == 0) GTEST_SKIP() << "no vector shaders on this processor";
+}
+
 // The switch that lowers the widest path, so that each path can be tried on one machine.
 TEST(GfxSpanShader, PathLimitFollowsTheSetting) {
   const struct {

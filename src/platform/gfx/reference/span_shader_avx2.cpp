@@ -19,7 +19,8 @@ namespace {
 
 // Texel indices along one axis for eight coordinates: floor(c x size + bias) wrapped into 0 .. size - 1.
 // Coordinates too large to address a texel sensibly (or not a number) sample texel 0.
-[[gnu::always_inline]] inline __m256i WrapIndices(__m256 c, int size, float bias) {
+// wrap_mask is size - 1 where size is a power of two (worked out once for a shader call), else -1.
+[[gnu::always_inline]] inline __m256i WrapIndices(__m256 c, int size, int wrap_mask, float bias) {
   const __m256 t = _mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(static_cast<float>(size))), _mm256_set1_ps(bias));
   // |t| < 2^30, by clearing the sign bit: not a number fails it.
   const __m256 magnitude = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), t);
@@ -27,7 +28,7 @@ namespace {
   const __m256 safe = _mm256_and_ps(t, in_range);
   // Rounded down before the conversion, which truncates: the floor the other paths work out.
   const __m256i i = _mm256_cvttps_epi32(_mm256_floor_ps(safe));
-  if ((size & (size - 1)) == 0) return _mm256_and_si256(i, _mm256_set1_epi32(size - 1));
+  if (wrap_mask >= 0) return _mm256_and_si256(i, _mm256_set1_epi32(wrap_mask));
   alignas(32) int lanes[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), i);
   for (int& lane : lanes) {
@@ -41,9 +42,12 @@ namespace {
   return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(packed, shift), _mm256_set1_epi32(0xFF)));
 }
 
-// Rounds to the nearest integer and clamps to 0 .. 255 (NaN gives 0).
+// Rounds to the nearest integer and clamps to 0 .. 255 (NaN gives 0). kAtMost255: v is 255 or less
+// already (or not a number), so the upper clamp would change nothing.
+template <bool kAtMost255 = false>
 [[gnu::always_inline]] inline __m256i ToBytes(__m256 v) {
-  v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+  v = _mm256_max_ps(v, _mm256_setzero_ps());
+  if constexpr (!kAtMost255) v = _mm256_min_ps(v, _mm256_set1_ps(255.0f));
   return _mm256_cvtps_epi32(v);
 }
 
@@ -83,6 +87,8 @@ void ShadeRows8(const SpanRows& rows, const PixelState& state) {
   const std::uint32_t* const texels = kTextured ? state.Texture->Pixels.data() : nullptr;
   const int texture_width = kTextured ? state.Texture->Width : 0, texture_height = kTextured ? state.Texture->Height : 0;
   const float bias = state.TexelBias;
+  const auto wrap_mask = [](int size) { return (size & (size - 1)) == 0 ? size - 1 : -1; };
+  const int wrap_x = wrap_mask(texture_width), wrap_y = wrap_mask(texture_height);
   const bool depth_test = state.DepthTest, depth_write = state.DepthTest && state.DepthWrite;
   const bool gather = kTextured && state.Texture->Pixels.size() <= static_cast<size_t>(INT_MAX);
   const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
@@ -109,13 +115,13 @@ void ShadeRows8(const SpanRows& rows, const PixelState& state) {
     __m256 r = _mm256_mul_ps(q[kR], scale), g = _mm256_mul_ps(q[kG], scale), b = _mm256_mul_ps(q[kB], scale);
     __m256 a = k255;
     if constexpr (kTextured) {
-      const __m256i tx = WrapIndices(_mm256_mul_ps(q[kU], w), texture_width, bias);
-      const __m256i ty = WrapIndices(_mm256_mul_ps(q[kV], w), texture_height, bias);
+      const __m256i tx = WrapIndices(_mm256_mul_ps(q[kU], w), texture_width, wrap_x, bias);
+      const __m256i ty = WrapIndices(_mm256_mul_ps(q[kV], w), texture_height, wrap_y, bias);
       const __m256i t = Fetch(texels, texture_width, tx, ty, gather);
       r = _mm256_mul_ps(_mm256_mul_ps(r, Channel(t, 16)), inv255);
       g = _mm256_mul_ps(_mm256_mul_ps(g, Channel(t, 8)), inv255);
       b = _mm256_mul_ps(_mm256_mul_ps(b, Channel(t, 0)), inv255);
-      a = Channel(t, 24);
+      a = _mm256_cvtepi32_ps(_mm256_srli_epi32(t, 24));  // the top byte: nothing above it to mask off
     }
     if constexpr (kSpecular) {
       r = _mm256_min_ps(k255, _mm256_add_ps(r, _mm256_mul_ps(q[kSr], scale)));
@@ -131,8 +137,8 @@ void ShadeRows8(const SpanRows& rows, const PixelState& state) {
       b = _mm256_add_ps(db, _mm256_mul_ps(_mm256_sub_ps(b, db), alpha));
     }
     const __m256i packed = _mm256_or_si256(
-        _mm256_or_si256(_mm256_set1_epi32(static_cast<int>(0xFF000000u)), _mm256_slli_epi32(ToBytes(r), 16)),
-        _mm256_or_si256(_mm256_slli_epi32(ToBytes(g), 8), ToBytes(b)));
+        _mm256_or_si256(_mm256_set1_epi32(static_cast<int>(0xFF000000u)), _mm256_slli_epi32(ToBytes<kSpecular>(r), 16)),
+        _mm256_or_si256(_mm256_slli_epi32(ToBytes<kSpecular>(g), 8), ToBytes<kSpecular>(b)));
     write(_mm256_blendv_epi8(old, packed, _mm256_castps_si256(pass)), _mm256_blendv_ps(stored, q[kZ], pass));
   };
   const __m256i half_lanes = _mm256_set_epi32(3, 2, 1, 0, 3, 2, 1, 0);
