@@ -19,9 +19,10 @@ namespace {
 
 // Texel indices along one axis for eight coordinates: floor(c x size + bias) wrapped into 0 .. size - 1.
 // Coordinates too large to address a texel sensibly (or not a number) sample texel 0.
-// wrap_mask is size - 1 where size is a power of two (worked out once for a shader call), else -1.
-[[gnu::always_inline]] inline __m256i WrapIndices(__m256 c, int size, int wrap_mask, float bias) {
-  const __m256 t = _mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(static_cast<float>(size))), _mm256_set1_ps(bias));
+// scale holds the size and bias the texel bias in every lane; wrap_mask is size - 1 where size is a power
+// of two, else -1 (all worked out once for a shader call).
+[[gnu::always_inline]] inline __m256i WrapIndices(__m256 c, int size, __m256 scale, int wrap_mask, __m256 bias) {
+  const __m256 t = _mm256_add_ps(_mm256_mul_ps(c, scale), bias);
   // |t| < 2^30, by clearing the sign bit: not a number fails it.
   const __m256 magnitude = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), t);
   const __m256 in_range = _mm256_cmp_ps(magnitude, _mm256_set1_ps(1073741824.0f), _CMP_LT_OQ);
@@ -51,10 +52,15 @@ template <bool kAtMost255 = false>
   return _mm256_cvtps_epi32(v);
 }
 
-// The texels at (x, y), one a lane, of a texture this wide.
-[[gnu::always_inline]] inline __m256i Fetch(const std::uint32_t* texels, int width, __m256i x, __m256i y, bool gather) {
+// The texels at (x, y), one a lane, of a texture this wide. A row's first texel is y shifted left by
+// row_shift where the width is a power of two (row_shift >= 0): the same index as multiplying, sooner
+// (the gather waits for it).
+[[gnu::always_inline]] inline __m256i Fetch(const std::uint32_t* texels, int width, int row_shift, __m256i x, __m256i y,
+                                            bool gather) {
   if (gather) {
-    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(width)), x);
+    const __m256i row = row_shift >= 0 ? _mm256_sllv_epi32(y, _mm256_set1_epi32(row_shift))
+                                       : _mm256_mullo_epi32(y, _mm256_set1_epi32(width));
+    const __m256i index = _mm256_add_epi32(row, x);
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4);
   }
   alignas(32) int xs[8], ys[8];
@@ -86,9 +92,12 @@ void ShadeRows8(const SpanRows& rows, const PixelState& state) {
   // Held in locals: a colour written could, as far as the compiler knows, be the texture's size.
   const std::uint32_t* const texels = kTextured ? state.Texture->Pixels.data() : nullptr;
   const int texture_width = kTextured ? state.Texture->Width : 0, texture_height = kTextured ? state.Texture->Height : 0;
-  const float bias = state.TexelBias;
+  const __m256 bias = _mm256_set1_ps(state.TexelBias);
+  const __m256 scale_x = _mm256_set1_ps(static_cast<float>(texture_width));
+  const __m256 scale_y = _mm256_set1_ps(static_cast<float>(texture_height));
   const auto wrap_mask = [](int size) { return (size & (size - 1)) == 0 ? size - 1 : -1; };
   const int wrap_x = wrap_mask(texture_width), wrap_y = wrap_mask(texture_height);
+  const int row_shift = wrap_x >= 0 ? __builtin_popcount(static_cast<unsigned>(wrap_x)) : -1;
   const bool depth_test = state.DepthTest, depth_write = state.DepthTest && state.DepthWrite;
   const bool gather = kTextured && state.Texture->Pixels.size() <= static_cast<size_t>(INT_MAX);
   const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
@@ -115,9 +124,9 @@ void ShadeRows8(const SpanRows& rows, const PixelState& state) {
     __m256 r = _mm256_mul_ps(q[kR], scale), g = _mm256_mul_ps(q[kG], scale), b = _mm256_mul_ps(q[kB], scale);
     __m256 a = k255;
     if constexpr (kTextured) {
-      const __m256i tx = WrapIndices(_mm256_mul_ps(q[kU], w), texture_width, wrap_x, bias);
-      const __m256i ty = WrapIndices(_mm256_mul_ps(q[kV], w), texture_height, wrap_y, bias);
-      const __m256i t = Fetch(texels, texture_width, tx, ty, gather);
+      const __m256i tx = WrapIndices(_mm256_mul_ps(q[kU], w), texture_width, scale_x, wrap_x, bias);
+      const __m256i ty = WrapIndices(_mm256_mul_ps(q[kV], w), texture_height, scale_y, wrap_y, bias);
+      const __m256i t = Fetch(texels, texture_width, row_shift, tx, ty, gather);
       r = _mm256_mul_ps(_mm256_mul_ps(r, Channel(t, 16)), inv255);
       g = _mm256_mul_ps(_mm256_mul_ps(g, Channel(t, 8)), inv255);
       b = _mm256_mul_ps(_mm256_mul_ps(b, Channel(t, 0)), inv255);
