@@ -55,4 +55,24 @@ TEST(GfxClipper, KeepsNothingOutsideAPlaneAndCutsAcrossOne) {
   }
 }
 
+// A vertex needs no clipping only when it lies inside all six planes (on one counts as inside) with w
+// above zero; not a number anywhere needs clipping (which drops it).
+TEST(GfxClipper, InsideMeansInsideEveryPlane) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float band = kGuardBand * 2.0f;  // the band's edge at w = 2
+  const struct {
+    ClipVertex v;
+    bool inside;
+  } cases[] = {
+      {At(0, 0, 1, 2), true},         {At(0, 0, 0, 2), true},          {At(0, 0, 2, 2), true},
+      {At(band, -band, 1, 2), true},  {At(-band, band, 1, 2), true},   {At(0, 0, -0.001f, 2), false},
+      {At(0, 0, 2.001f, 2), false},   {At(band + 0.01f, 0, 1, 2), false}, {At(-band - 0.01f, 0, 1, 2), false},
+      {At(0, band + 0.01f, 1, 2), false}, {At(0, -band - 0.01f, 1, 2), false}, {At(0, 0, 0, 0), false},
+      {At(0, 0, 0, -1), false},       {At(nan, 0, 1, 2), false},       {At(0, nan, 1, 2), false},
+      {At(0, 0, nan, 2), false},      {At(0, 0, 1, nan), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(gfx::reference::Inside(c.v), c.inside) << c.v.x << " " << c.v.y << " " << c.v.z << " " << c.v.w;
+}
+
 }  // namespace
