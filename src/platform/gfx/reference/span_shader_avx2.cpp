@@ -158,8 +158,14 @@ void ShadeRows8(const SpanRows& rows, const PixelState& state) {
       // Two rows of four pixels or fewer in one pass, each in a half as if it were the span's first group:
       // most spans are that short, and would leave half of the lanes idle. The rows share no pixel.
       const Span& next = rows.spans[++row];
+      // Each group of four attributes of both rows in one register (this row's low, the next row's high),
+      // from which one shuffle spreads an attribute over its row's half.
+      const __m256 both[3] = {_mm256_set_m128(_mm_loadu_ps(next.q), _mm_loadu_ps(span.q)),
+                              _mm256_set_m128(_mm_loadu_ps(next.q + 4), _mm_loadu_ps(span.q + 4)),
+                              _mm256_set_m128(_mm_loadu_ps(next.q + 8), _mm_loadu_ps(span.q + 8))};
       each([&](auto k) {
-        q[k] = _mm256_add_ps(_mm256_set_m128(_mm_set1_ps(next.q[k]), _mm_set1_ps(span.q[k])), offset[k]);
+        constexpr int kLane = k % 4;
+        q[k] = _mm256_add_ps(_mm256_permute_ps(both[k / 4], _MM_SHUFFLE(kLane, kLane, kLane, kLane)), offset[k]);
       });
       const __m256i inside =
           _mm256_cmpgt_epi32(_mm256_set_m128i(_mm_set1_epi32(next.count), _mm_set1_epi32(span.count)), half_lanes);
