@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "platform/gfx/reference/fixed_corners.h"
 #include "platform/gfx/reference/narrow_rows.h"
 #include "platform/gfx/reference/rasterizer.h"
 #include "platform/gfx/reference/triangle_setup.h"
@@ -60,6 +62,40 @@ TEST(GfxRowSpans, RowsHoldExactlyThePixelsInsideTheEdges) {
     ++drawn;
   }
   EXPECT_GT(drawn, 400);
+}
+
+// Corners go to the nearest 1/256 of a pixel (halves up), alike on every path, and corners not finite or
+// more than 10^6 pixels out are refused: whole and half sub-pixels, values either side of zero, the
+// largest accepted and the first refused.
+TEST(GfxRowSpans, CornersRoundToTheNearestSubPixelOnEveryPath) {
+  const float half = 1.0f / 512.0f, nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float c;
+    std::int64_t fixed;  // or -1 where refused; each case is tried as x and as y beside accepted corners
+    bool refused;
+  } cases[] = {{0.0f, 0, false},           {-0.0f, 0, false},          {1.5f, 384, false},
+               {half, 1, false},           {-half, 0, false},          {3 * half, 2, false},
+               {-3 * half, -1, false},     {std::nextafter(half, 0.0f), 0, false},
+               {-1.25f, -320, false},      {1e6f, 256000000, false},  {-1e6f, -256000000, false},
+               {std::nextafter(1e6f, 2e6f), -1, true}, {-2e6f, -1, true}, {nan, -1, true},
+               {inf, -1, true},            {-inf, -1, true}};
+  using Fix = bool (*)(const float*, const float*, std::int64_t*, std::int64_t*);
+  std::vector<Fix> paths = {&gfx::reference::FixedCornersPortable, &gfx::reference::FixedCorners};
+  for (const Fix fix : paths)
+    for (const auto& c : cases)
+      for (int corner = 0; corner < 3; ++corner)
+        for (const bool as_y : {false, true}) {
+          float x[3] = {2.0f, 3.0f, 4.0f}, y[3] = {5.0f, 6.0f, 7.0f};
+          (as_y ? y : x)[corner] = c.c;
+          std::int64_t fx[3] = {}, fy[3] = {};
+          const bool ok = fix(x, y, fx, fy);
+          ASSERT_EQ(ok, !c.refused) << c.c;
+          if (ok) {
+            EXPECT_EQ((as_y ? fy : fx)[corner], c.fixed) << c.c << " at corner " << corner;
+            EXPECT_EQ((as_y ? fx : fy)[corner], (as_y ? x : y)[corner] * 256) << c.c;
+          }
+        }
 }
 
 using Counts = std::vector<int>;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/gfx/reference/fixed_corners.h"
 #include "platform/gfx/reference/narrow_rows.h"
 #include "platform/gfx/reference/triangle_setup.h"
 
@@ -112,17 +113,11 @@ bool SetUpTriangle(int width, int height, const PixelState& state, const RasterV
 bool SetUpTriangle(int width, int height, const DrawShaders& shaders, const RasterVertex& in0,
                    const RasterVertex& in1, const RasterVertex& in2, TriangleSetup& out) {
   const RasterVertex* v[3] = {&in0, &in1, &in2};
-  for (const RasterVertex* p : v)
-    if (!std::isfinite(p->x) || !std::isfinite(p->y) || std::abs(p->x) > 1e6f || std::abs(p->y) > 1e6f) return false;
-
-  // To the nearest sub-pixel (the coordinates are bounded above, so the conversion is defined).
-  auto to_fixed = [](float c) {
-    const double t = static_cast<double>(c) * kSub + 0.5;
-    const auto i = static_cast<std::int64_t>(t);
-    return i - (t < static_cast<double>(i));
-  };
+  // To the nearest sub-pixel; nothing for corners not finite or too far out.
+  static_assert(kSub == 256);
+  const float xs[3] = {in0.x, in1.x, in2.x}, ys[3] = {in0.y, in1.y, in2.y};
   std::int64_t fx[3], fy[3];
-  for (int i = 0; i < 3; ++i) fx[i] = to_fixed(v[i]->x), fy[i] = to_fixed(v[i]->y);
+  if (!FixedCorners(xs, ys, fx, fy)) return false;
   std::int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
   if (area == 0) return false;
   if (area < 0) {  // make the winding clockwise on the screen, where the inside is E >= 0
