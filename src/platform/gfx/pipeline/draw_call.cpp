@@ -64,18 +64,24 @@ unsigned VerticesOf(PrimitiveType type, unsigned primitive_count) {
   return 0;
 }
 
-bool AssembleTriangles(PrimitiveType type, unsigned primitive_count, std::vector<unsigned>& corners) {
-  corners.clear();
-  if (primitive_count == 0 || primitive_count > kMaxPrimitives) return false;
-  if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
-      type != PrimitiveType::TriangleFan)
+namespace {
+
+// AssembleTriangles, or with fill_list false, a list's corners left to be written by the caller.
+bool PrepareCorners(PrimitiveType type, unsigned primitive_count, std::vector<unsigned>& corners, bool fill_list) {
+  if (primitive_count == 0 || primitive_count > kMaxPrimitives ||
+      (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
+       type != PrimitiveType::TriangleFan)) {
+    corners.clear();
     return false;
+  }
+  // Resized in place: every corner is written below (or by the caller), so none is zeroed first.
   corners.resize(static_cast<size_t>(primitive_count) * 3);
+  if (type == PrimitiveType::TriangleList && !fill_list) return true;
   unsigned* out = corners.data();
   // A loop for each kind, without a branch inside: lists are the corners in order.
   switch (type) {
     case PrimitiveType::TriangleList:
-      for (unsigned i = 0; i < 3 * primitive_count; ++i) out[i] = i;
+      for (size_t i = 0; i < corners.size(); ++i) out[i] = static_cast<unsigned>(i);
       break;
     case PrimitiveType::TriangleStrip:
       // Every second triangle of a strip is turned round to keep the winding.
@@ -87,6 +93,12 @@ bool AssembleTriangles(PrimitiveType type, unsigned primitive_count, std::vector
       break;
   }
   return true;
+}
+
+}  // namespace
+
+bool AssembleTriangles(PrimitiveType type, unsigned primitive_count, std::vector<unsigned>& corners) {
+  return PrepareCorners(type, primitive_count, corners, true);
 }
 
 bool IndexRange(const DeviceState& state, PrimitiveType type, unsigned start_index, unsigned primitive_count,
@@ -133,7 +145,8 @@ bool ProcessIndexedDraw(const DeviceState& state, PrimitiveType type, unsigned s
 bool ProcessIndexedDraw(const DeviceState& state, const DrawCall& call, unsigned first, unsigned count,
                         VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool,
                         const AfterVertices& after_vertices) {
-  if (!state.Indices || first < state.BaseVertex || !AssembleTriangles(call.Type, call.PrimitiveCount, corners) ||
+  // A list's corners are its indices in order: resolved straight from them below, not assembled first.
+  if (!state.Indices || first < state.BaseVertex || !PrepareCorners(call.Type, call.PrimitiveCount, corners, false) ||
       static_cast<std::size_t>(call.First) + VerticesOf(call.Type, call.PrimitiveCount) > state.Indices->Count())
     return false;
   const unsigned low = first - state.BaseVertex;
