@@ -30,7 +30,6 @@ void CountRows(std::int64_t row_e[3], const std::int64_t step_e[3], const std::i
       e[i][k] = _mm256_add_epi64(
           _mm256_set1_epi64x(static_cast<std::int64_t>(static_cast<std::uint64_t>(row_e[i]) + step * (4u * k))), lanes);
   }
-  const unsigned in_box = (1u << width) - 1u;
   for (int r = 0; r < rows; ++r) {
     unsigned outside = 0;
 #pragma GCC unroll 4
@@ -38,9 +37,9 @@ void CountRows(std::int64_t row_e[3], const std::int64_t step_e[3], const std::i
       const __m256i any = _mm256_or_si256(_mm256_or_si256(e[0][k], e[1][k]), e[2][k]);
       outside |= static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(any))) << (4 * k);
     }
-    const unsigned in = ~outside & in_box;
-    before[r] = __builtin_ctz(in | (1u << width));  // a builtin, not a shared inline function built for AVX2
-    inside[r] = PixelsIn(in);
+    // Defined above the code built for AVX2: an inline copy the linker keeps runs on any processor.
+    const RowCounts counts = CountsOf(outside, width);
+    before[r] = counts.before, inside[r] = counts.inside;
 #pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
 #pragma GCC unroll 4

@@ -28,6 +28,16 @@ inline int PixelsIn(unsigned mask) {
   return kBits[mask & 0xFFu] + kBits[(mask >> 8) & 0xFFu];
 }
 
+// A row's counts from the mask of its pixels outside any edge (bit k: the box's k-th pixel): the pixels
+// before the first inside one (width when there is none) and the pixels inside.
+struct RowCounts {
+  int before, inside;
+};
+inline RowCounts CountsOf(unsigned outside, int width) {
+  const unsigned in = ~outside & ((1u << width) - 1u);
+  return {std::countr_zero(in | (1u << width)), PixelsIn(in)};
+}
+
 // With AVX2, four pixels' edge values a vector: boxes up to this wide are walked so, as the narrow ones
 // are, instead of carrying exact bounds from row to row.
 inline constexpr int kMaskedRowPixels = 16;
@@ -85,7 +95,6 @@ void WalkNarrowRowsSse2(const std::int64_t row_e[3], const std::int64_t step_e[3
                                  static_cast<std::int64_t>(left));
       }
     }
-    const unsigned in_box = (1u << width) - 1u;
     for (std::int64_t py = first_row; py <= last_row; ++py) {
       unsigned outside = 0;
 #pragma GCC unroll 4
@@ -93,8 +102,8 @@ void WalkNarrowRowsSse2(const std::int64_t row_e[3], const std::int64_t step_e[3
         const __m128i any = _mm_or_si128(_mm_or_si128(e[0][k], e[1][k]), e[2][k]);
         outside |= static_cast<unsigned>(_mm_movemask_pd(_mm_castsi128_pd(any))) << (2 * k);
       }
-      const unsigned inside = ~outside & in_box;
-      row(py, std::countr_zero(inside | (1u << width)), PixelsIn(inside));
+      const RowCounts counts = CountsOf(outside, width);
+      row(py, counts.before, counts.inside);
 #pragma GCC unroll 3
       for (int i = 0; i < 3; ++i)
 #pragma GCC unroll 4
