@@ -127,13 +127,16 @@ TEST(GfxRowSpans, NarrowWalksCountThePixelsTheEdgesHold) {
          return out;
        }, gfx::reference::kNarrowRowPixels},
   };
-  if (gfx::reference::Avx2MaskedRowCounter() != nullptr)
+  // Boxes the masks do not cover are left to the other walks.
+  EXPECT_EQ(gfx::reference::Avx2MaskedRowCounter(0), nullptr);
+  EXPECT_EQ(gfx::reference::Avx2MaskedRowCounter(gfx::reference::kMaskedRowPixels + 1), nullptr);
+  if (gfx::reference::Avx2MaskedRowCounter(1) != nullptr)
     cases.push_back({"avx2 masks", [](std::int64_t* e, const std::int64_t* s, const std::int64_t* r, int width, int rows) {
        // In two calls, the second going on from the row the first left the edge values at.
        int before[gfx::reference::kMaskedRowsPerCall], inside[gfx::reference::kMaskedRowsPerCall];
        Counts out;
        for (const int part : {rows / 2, rows - rows / 2}) {
-         gfx::reference::Avx2MaskedRowCounter()(e, s, r, width, part, before, inside);
+         gfx::reference::Avx2MaskedRowCounter(width)(e, s, r, width, part, before, inside);
          for (int i = 0; i < part; ++i) out.push_back(before[i]), out.push_back(inside[i]);
        }
        return out;

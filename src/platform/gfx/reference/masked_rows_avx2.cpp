@@ -50,16 +50,6 @@ void CountRows(std::int64_t row_e[3], const std::int64_t step_e[3], const std::i
                                          static_cast<std::uint64_t>(row_step[i]) * static_cast<unsigned>(rows));
 }
 
-void CountMaskedRows(std::int64_t row_e[3], const std::int64_t step_e[3], const std::int64_t row_step[3], int width,
-                     int rows, int* before, int* inside) {
-  switch ((width + 3) / 4) {
-    case 1: CountRows<1>(row_e, step_e, row_step, width, rows, before, inside); break;
-    case 2: CountRows<2>(row_e, step_e, row_step, width, rows, before, inside); break;
-    case 3: CountRows<3>(row_e, step_e, row_step, width, rows, before, inside); break;
-    default: CountRows<4>(row_e, step_e, row_step, width, rows, before, inside); break;
-  }
-}
-
 }  // namespace
 
 }  // namespace gfx::reference
@@ -68,14 +58,17 @@ KORVEL_AVX2_END
 
 namespace gfx::reference {
 
-MaskedRowCounter Avx2MaskedRowCounter() {
+MaskedRowCounter Avx2MaskedRowCounter(int width) {
+  // One for each number of vectors the width needs, picked by the caller once a triangle.
+  static constexpr MaskedRowCounter kCounters[4] = {&CountRows<1>, &CountRows<2>, &CountRows<3>, &CountRows<4>};
   static const bool available = __builtin_cpu_supports("avx2");
-  return available ? &CountMaskedRows : nullptr;
+  if (!available || width < 1 || width > kMaskedRowPixels) return nullptr;
+  return kCounters[(width + 3) / 4 - 1];
 }
 
-MaskedRowCounter PickMaskedRowCounter() {
-  static const MaskedRowCounter counter = AllowedSpanPath() >= SpanPath::Avx2 ? Avx2MaskedRowCounter() : nullptr;
-  return counter;
+MaskedRowCounter PickMaskedRowCounter(int width) {
+  static const bool allowed = AllowedSpanPath() >= SpanPath::Avx2;
+  return allowed ? Avx2MaskedRowCounter(width) : nullptr;
 }
 
 }  // namespace gfx::reference
@@ -83,8 +76,8 @@ MaskedRowCounter PickMaskedRowCounter() {
 #else
 
 namespace gfx::reference {
-MaskedRowCounter Avx2MaskedRowCounter() { return nullptr; }
-MaskedRowCounter PickMaskedRowCounter() { return nullptr; }
+MaskedRowCounter Avx2MaskedRowCounter(int) { return nullptr; }
+MaskedRowCounter PickMaskedRowCounter(int) { return nullptr; }
 }  // namespace gfx::reference
 
 #endif

@@ -46,10 +46,11 @@ inline constexpr int kMaskedRowsPerCall = 16;
 // WalkNarrowRows counts them, into before[] and inside[]; leaves row_e at the row after the last.
 using MaskedRowCounter = void (*)(std::int64_t row_e[3], const std::int64_t step_e[3],
                                   const std::int64_t row_step[3], int width, int rows, int* before, int* inside);
-// The AVX2 counter where this processor has it and KORVEL_SPAN_PATH allows it, else nothing.
-MaskedRowCounter PickMaskedRowCounter();
-// The AVX2 counter where this processor has it, whatever KORVEL_SPAN_PATH says.
-MaskedRowCounter Avx2MaskedRowCounter();
+// The AVX2 counter for boxes this wide where this processor has it and KORVEL_SPAN_PATH allows it, else
+// nothing (nothing too for widths outside 1 .. kMaskedRowPixels).
+MaskedRowCounter PickMaskedRowCounter(int width);
+// The same whatever KORVEL_SPAN_PATH says.
+MaskedRowCounter Avx2MaskedRowCounter(int width);
 
 // The pixels inside on each row py = first_row .. last_row of a box width (1 .. 8) pixels wide, whose
 // left pixel has the edge values row_e on the first row; the values grow by step_e a pixel to the right

@@ -203,13 +203,12 @@ void RasterizeRows(const RenderTarget& target, const PixelState& state, const Tr
   for (int i = 0; i < 3; ++i) row_e[i] = setup.a[i] * (min_x * kSub) + setup.b[i] * (min_y * kSub) + setup.c[i];
   const std::int64_t step_e[3] = {setup.a[0] * kSub, setup.a[1] * kSub, setup.a[2] * kSub};
   const std::int64_t row_step[3] = {setup.b[0] * kSub, setup.b[1] * kSub, setup.b[2] * kSub};
-  if (const MaskedRowCounter count_rows = PickMaskedRowCounter();
-      count_rows != nullptr && max_x - min_x < kMaskedRowPixels) {
-    const int width_pixels = static_cast<int>(max_x - min_x + 1);
+  const int box_width = max_x - min_x < kMaskedRowPixels ? static_cast<int>(max_x - min_x + 1) : 0;
+  if (const MaskedRowCounter count_rows = PickMaskedRowCounter(box_width); count_rows != nullptr) {
     int before[kMaskedRowsPerCall], inside[kMaskedRowsPerCall];
     for (std::int64_t py = min_y; py <= max_y; py += kMaskedRowsPerCall) {
       const int rows_now = static_cast<int>(std::min<std::int64_t>(kMaskedRowsPerCall, max_y - py + 1));
-      count_rows(row_e, step_e, row_step, width_pixels, rows_now, before, inside);
+      count_rows(row_e, step_e, row_step, box_width, rows_now, before, inside);
       for (int r = 0; r < rows_now; ++r) add_span(py + r, min_x + before[r], inside[r]);
     }
   } else if (max_x - min_x < kNarrowRowPixels) {
