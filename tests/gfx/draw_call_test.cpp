@@ -99,4 +99,39 @@ TEST(GfxDrawCall, IndicesAndVertexWorkShareTheVertexStagesLoop) {
   EXPECT_FALSE(draw(nullptr, kVertices - 1).ok);
 }
 
+// Every kind of indexed draw gets as corners the indices its triangles name, less the lowest index drawn,
+// for draws of any length (whole groups of eight corners and the rest) from any start; an index past the
+// vertices the draw claims refuses it, wherever it stands.
+TEST(GfxDrawCall, IndexedCornersAreTheIndicesLessTheLowest) {
+  constexpr unsigned kVertices = 64;
+  gfx::DeviceState state;
+  state.Fvf = gfx::kFvfMesh;
+  state.Stride = 32;
+  state.Stream = std::make_shared<gfx::VertexBuffer>(kVertices * 32, gfx::kFvfMesh);
+  std::vector<std::uint16_t> indices(200);
+  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint16_t>(10 + (i * 37) % 50);
+  state.Indices = std::make_shared<gfx::IndexBuffer>(indices.size() * 2);
+  std::memcpy(state.Indices->Lock(0, 0), indices.data(), indices.size() * 2);
+  state.Indices->Unlock();
+  for (const gfx::PrimitiveType type :
+       {gfx::PrimitiveType::TriangleList, gfx::PrimitiveType::TriangleStrip, gfx::PrimitiveType::TriangleFan})
+    for (const unsigned start : {0u, 1u, 7u})
+      for (const unsigned triangles : {1u, 2u, 3u, 5u, 11u, 40u}) {
+        const gfx::pipeline::DrawCall call{true, type, start, triangles};
+        unsigned first = 0, count = 0;
+        ASSERT_TRUE(gfx::pipeline::DrawnVertices(state, call, first, count));
+        std::vector<unsigned> assembled;
+        ASSERT_TRUE(gfx::pipeline::AssembleTriangles(type, triangles, assembled));
+        gfx::pipeline::VertexBatch batch;
+        std::vector<unsigned> corners;
+        ASSERT_TRUE(gfx::pipeline::ProcessIndexedDraw(state, call, first, count, batch, corners, nullptr, {}));
+        ASSERT_EQ(corners.size(), assembled.size());
+        for (std::size_t i = 0; i < corners.size(); ++i)
+          ASSERT_EQ(corners[i], indices[start + assembled[i]] - first) << "corner " << i << " of " << triangles;
+        // Claiming one vertex fewer than the highest index needs: refused.
+        EXPECT_FALSE(gfx::pipeline::ProcessIndexedDraw(state, call, first, count - 1, batch, corners, nullptr, {}))
+            << static_cast<int>(type) << " " << start << " " << triangles;
+      }
+}
+
 }  // namespace

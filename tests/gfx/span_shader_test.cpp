@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -157,6 +159,94 @@ TEST(GfxSpanShader, RowsShadedTogetherMatchRowsShadedOneByOne) {
         ++compared;
       }
   EXPECT_GE(compared, 4);  // the portable path at least
+}
+
+// Texel coordinates anywhere pick the same texel on every path: negative ones (rounded down, not towards
+// zero), whole numbers and the floats just beside them, values past 2^23 (whole already) and past 2^30 or
+// not a number (texel 0), on textures of power-of-two and other sizes.
+TEST(GfxSpanShader, EveryPathPicksTheSameTexelForAnyCoordinate) {
+  const float coordinates[] = {0.0f, -0.0f, 0.5f, -0.5f, -1.0f, -1.5f, 3.0f, std::nextafter(3.0f, 0.0f),
+                               std::nextafter(-3.0f, 0.0f), -7.25f, 12.75f, 8388609.0f, -8388609.0f,
+                               16777215.0f, 1073741000.0f, 1073741824.0f, -1073741824.0f, 3e9f, -3e9f,
+                               std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  gfx::Image textures[2] = {gfx::Image(8, 4), gfx::Image(5, 3)};
+  std::uint32_t next = 1;
+  for (gfx::Image& t : textures)
+    for (std::uint32_t& p : t.Pixels) p = (next++ * 0x01030507u) | 0xFF000000u;
+  int compared = 0;
+  for (const gfx::Image& texture : textures)
+    for (const float u : coordinates)
+      for (const float v : {0.25f, -2.5f, std::numeric_limits<float>::quiet_NaN()}) {
+        std::vector<std::uint32_t> first;
+        for (const SpanPath path : {SpanPath::Portable, SpanPath::Sse2, SpanPath::Avx2}) {
+          const auto shader =
+              gfx::reference::PickPathSpanShader({StageMode::TextureTimesDiffuse, BlendMode::Off, true, false, false}, path);
+          if (shader == nullptr) continue;
+          gfx::reference::PixelState state;
+          state.Texture = &texture;
+          state.DepthTest = false;
+          std::vector<std::uint32_t> colour(9, 0u);
+          std::vector<float> depth(9, 1.0f);
+          gfx::reference::Span span{};
+          span.colour = colour.data(), span.depth = depth.data(), span.count = 9;  // a group of eight and one more
+          for (float& q : span.q) q = 1.0f;
+          span.q[gfx::reference::kU] = u / static_cast<float>(texture.Width);
+          span.q[gfx::reference::kV] = v / static_cast<float>(texture.Height);
+          const gfx::reference::SpanRows rows{&span, 1, {}};  // no steps: every pixel the same texel
+          shader(rows, state);
+          if (first.empty()) {
+            first = colour;
+          } else {
+            ASSERT_EQ(colour, first) << "u " << u << " v " << v << " on a texture " << texture.Width << " wide, path "
+                                     << static_cast<int>(path);
+            ++compared;
+          }
+        }
+      }
+  if (compared == 0) GTEST_SKIP() << "no vector shaders on this processor";
+}
+
+// Colours past white (bright vertex colours, specular on top) clamp alike on the vector paths, bit for
+// bit, blended or not (the portable one rounds its own way).
+TEST(GfxSpanShader, VectorPathsClampBrightColoursAlike) {
+  gfx::Image texture(4, 4);
+  std::uint32_t next = 7;
+  for (std::uint32_t& p : texture.Pixels) p = next++ * 0x3B1D0F27u;
+  texture.Pixels[0] = 0xFFFFFFFFu;  // an opaque white texel among the others
+  const float levels[] = {0.0f, 0.5f, 1.0f, 1.0001f, 1.7f, 4.0f, 1e30f};
+  int compared = 0;
+  for (const BlendMode blend : {BlendMode::Off, BlendMode::SourceAlpha})
+    for (const bool specular : {false, true})
+      for (const float diffuse : levels)
+        for (const float shine : levels)
+          for (const float u : {0.0f, 0.3f, 0.6f}) {
+            std::vector<std::uint32_t> first;
+            for (const SpanPath path : {SpanPath::Sse2, SpanPath::Avx2}) {
+              const auto shader = gfx::reference::PickPathSpanShader({StageMode::TextureTimesDiffuse, blend, true, specular, false}, path);
+              if (shader == nullptr) continue;
+              gfx::reference::PixelState state;
+              state.Texture = &texture;
+              state.Specular = specular;
+              state.DepthTest = false;
+              std::vector<std::uint32_t> colour(9, 0xFF80C040u);
+              std::vector<float> depth(9, 1.0f);
+              gfx::reference::Span span{};
+              span.colour = colour.data(), span.depth = depth.data(), span.count = 9;
+              for (float& q : span.q) q = diffuse;
+              span.q[gfx::reference::kSr] = span.q[gfx::reference::kSg] = span.q[gfx::reference::kSb] = shine;
+              span.q[gfx::reference::kU] = u, span.q[gfx::reference::kV] = 0.0f;
+              const gfx::reference::SpanRows rows{&span, 1, {}};
+              shader(rows, state);
+              if (first.empty()) {
+                first = colour;
+              } else {
+                ASSERT_EQ(colour, first) << "diffuse " << diffuse << " specular " << shine << " u " << u << " path "
+                                         << static_cast<int>(path);
+                ++compared;
+              }
+            }
+          }
+  if (compared == 0) GTEST_SKIP() << "no vector shaders on this processor";
 }
 
 // The switch that lowers the widest path, so that each path can be tried on one machine.

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/gfx/index_bounds.h"
 
@@ -13,6 +19,38 @@ namespace {
 constexpr unsigned kMaxPrimitives = 1u << 26;
 // Triangle corners one task of the pool resolves through the indices.
 constexpr std::size_t kCornersPerTask = 3 * 8192;
+
+// corners[i] = the i-th of n 16-bit indices at bytes, less low (wrapping below it), for a list of
+// triangles, whose corners are the indices in order; whether all fall below count. Eight at a time where
+// SSE2 allows: every corner of every indexed draw passes here.
+bool ResolveListCorners(const std::byte* bytes, unsigned low, unsigned count, unsigned* corners, std::size_t n) {
+  std::size_t i = 0;
+  bool all = true;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), base = _mm_set1_epi32(static_cast<int>(low));
+  // Unsigned comparison as signed, with the top bits flipped.
+  const __m128i flip = _mm_set1_epi32(INT_MIN);
+  const __m128i limit = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(count)), flip);
+  __m128i below = _mm_set1_epi32(-1);
+  for (; i + 8 <= n; i += 8) {
+    const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * i));
+    const __m128i first = _mm_sub_epi32(_mm_unpacklo_epi16(raw, zero), base);
+    const __m128i second = _mm_sub_epi32(_mm_unpackhi_epi16(raw, zero), base);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(corners + i), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(corners + i + 4), second);
+    below = _mm_and_si128(below, _mm_and_si128(_mm_cmplt_epi32(_mm_xor_si128(first, flip), limit),
+                                               _mm_cmplt_epi32(_mm_xor_si128(second, flip), limit)));
+  }
+  all = _mm_movemask_epi8(below) == 0xFFFF;
+#endif
+  for (; i < n; ++i) {
+    std::uint16_t index;
+    std::memcpy(&index, bytes + 2 * i, sizeof index);
+    corners[i] = index - low;
+    all &= corners[i] < count;
+  }
+  return all;
+}
 
 }  // namespace
 
@@ -26,25 +64,41 @@ unsigned VerticesOf(PrimitiveType type, unsigned primitive_count) {
   return 0;
 }
 
-bool AssembleTriangles(PrimitiveType type, unsigned primitive_count, std::vector<unsigned>& corners) {
-  corners.clear();
-  if (primitive_count == 0 || primitive_count > kMaxPrimitives) return false;
-  if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
-      type != PrimitiveType::TriangleFan)
+namespace {
+
+// AssembleTriangles, or with fill_list false, a list's corners left to be written by the caller.
+bool PrepareCorners(PrimitiveType type, unsigned primitive_count, std::vector<unsigned>& corners, bool fill_list) {
+  if (primitive_count == 0 || primitive_count > kMaxPrimitives ||
+      (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
+       type != PrimitiveType::TriangleFan)) {
+    corners.clear();
     return false;
+  }
+  // Resized in place: every corner is written below (or by the caller), so none is zeroed first.
   corners.resize(static_cast<size_t>(primitive_count) * 3);
+  if (type == PrimitiveType::TriangleList && !fill_list) return true;
   unsigned* out = corners.data();
-  for (unsigned i = 0; i < primitive_count; ++i, out += 3) {
-    switch (type) {
-      case PrimitiveType::TriangleList: out[0] = 3 * i, out[1] = 3 * i + 1, out[2] = 3 * i + 2; break;
-      case PrimitiveType::TriangleStrip:
-        // Every second triangle of a strip is turned round to keep the winding.
+  // A loop for each kind, without a branch inside: lists are the corners in order.
+  switch (type) {
+    case PrimitiveType::TriangleList:
+      for (size_t i = 0; i < corners.size(); ++i) out[i] = static_cast<unsigned>(i);
+      break;
+    case PrimitiveType::TriangleStrip:
+      // Every second triangle of a strip is turned round to keep the winding.
+      for (unsigned i = 0; i < primitive_count; ++i, out += 3)
         out[0] = i, out[1] = i % 2 == 0 ? i + 1 : i + 2, out[2] = i % 2 == 0 ? i + 2 : i + 1;
-        break;
-      case PrimitiveType::TriangleFan: out[0] = 0, out[1] = i + 1, out[2] = i + 2; break;
-    }
+      break;
+    case PrimitiveType::TriangleFan:
+      for (unsigned i = 0; i < primitive_count; ++i, out += 3) out[0] = 0, out[1] = i + 1, out[2] = i + 2;
+      break;
   }
   return true;
+}
+
+}  // namespace
+
+bool AssembleTriangles(PrimitiveType type, unsigned primitive_count, std::vector<unsigned>& corners) {
+  return PrepareCorners(type, primitive_count, corners, true);
 }
 
 bool IndexRange(const DeviceState& state, PrimitiveType type, unsigned start_index, unsigned primitive_count,
@@ -91,7 +145,8 @@ bool ProcessIndexedDraw(const DeviceState& state, PrimitiveType type, unsigned s
 bool ProcessIndexedDraw(const DeviceState& state, const DrawCall& call, unsigned first, unsigned count,
                         VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool,
                         const AfterVertices& after_vertices) {
-  if (!state.Indices || first < state.BaseVertex || !AssembleTriangles(call.Type, call.PrimitiveCount, corners) ||
+  // A list's corners are its indices in order: resolved straight from them below, not assembled first.
+  if (!state.Indices || first < state.BaseVertex || !PrepareCorners(call.Type, call.PrimitiveCount, corners, false) ||
       static_cast<std::size_t>(call.First) + VerticesOf(call.Type, call.PrimitiveCount) > state.Indices->Count())
     return false;
   const unsigned low = first - state.BaseVertex;
@@ -99,11 +154,16 @@ bool ProcessIndexedDraw(const DeviceState& state, const DrawCall& call, unsigned
   // along with the vertex stage (which does not read them).
   std::atomic<bool> inside{true};
   auto resolve = [&](std::size_t task) {
-    const std::size_t end = std::min(corners.size(), (task + 1) * kCornersPerTask);
+    const std::size_t begin = task * kCornersPerTask, end = std::min(corners.size(), (task + 1) * kCornersPerTask);
     bool all = true;
-    for (std::size_t i = task * kCornersPerTask; i < end; ++i) {
-      corners[i] = state.Indices->At(static_cast<std::size_t>(call.First) + corners[i]) - low;  // wraps below low
-      all &= corners[i] < count;
+    if (call.Type == PrimitiveType::TriangleList) {
+      all = ResolveListCorners(state.Indices->Data() + 2 * (static_cast<std::size_t>(call.First) + begin), low, count,
+                               corners.data() + begin, end - begin);
+    } else {
+      for (std::size_t i = begin; i < end; ++i) {
+        corners[i] = state.Indices->At(static_cast<std::size_t>(call.First) + corners[i]) - low;  // wraps below low
+        all &= corners[i] < count;
+      }
     }
     if (!all) inside = false;
   };

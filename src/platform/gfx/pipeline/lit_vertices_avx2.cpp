@@ -44,18 +44,29 @@ struct Vec8 {
   return _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), Splat(1.0f));
 }
 
+// Three floats at p as the first three lanes, without reading past them.
+[[gnu::always_inline]] inline __m128 Load3(const std::byte* p) {
+  float z;
+  std::memcpy(&z, p + 8, sizeof z);
+  return _mm_movelh_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))), _mm_set_ss(z));
+}
+
+// The three floats at offset in vertices begin .. begin + 7, one vertex a lane, put together in registers
+// (two four-by-four transposes): written to a local array a float at a time, a vector load of it waited
+// for the narrow stores to drain.
+[[gnu::always_inline]] inline Vec8 Gather8(const LitVertexInputs& in, unsigned begin, int offset) {
+  __m128 v[8];
+  for (int l = 0; l < 8; ++l)
+    v[l] = Load3(in.data + (static_cast<std::size_t>(in.first) + begin + static_cast<unsigned>(l)) * in.stride +
+                 offset);
+  _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]);
+  _MM_TRANSPOSE4_PS(v[4], v[5], v[6], v[7]);
+  return {_mm256_set_m128(v[4], v[0]), _mm256_set_m128(v[5], v[1]), _mm256_set_m128(v[6], v[2])};
+}
+
 void LightEight(const LitVertexInputs& in, unsigned begin, ClipVertex* out) {
-  alignas(32) float p[3][8], n[3][8];
-  for (int l = 0; l < 8; ++l) {
-    const std::byte* v = in.data + (static_cast<std::size_t>(in.first) + begin + static_cast<unsigned>(l)) * in.stride;
-    float f[3];
-    std::memcpy(f, v + in.position, sizeof f);
-    p[0][l] = f[0], p[1][l] = f[1], p[2][l] = f[2];
-    std::memcpy(f, v + in.normal, sizeof f);
-    n[0][l] = f[0], n[1][l] = f[1], n[2][l] = f[2];
-  }
-  const Vec8 position{_mm256_load_ps(p[0]), _mm256_load_ps(p[1]), _mm256_load_ps(p[2])};
-  const Vec8 normal_in{_mm256_load_ps(n[0]), _mm256_load_ps(n[1]), _mm256_load_ps(n[2])};
+  const Vec8 position = Gather8(in, begin, in.position);
+  const Vec8 normal_in = Gather8(in, begin, in.normal);
   const Matrix& wvp = in.world_view_projection;
   const Matrix& world = in.world;
   alignas(32) float clip[4][8];

@@ -44,6 +44,14 @@ bool Inside(const ClipVertex& v) {
 void ClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, ClipPolygon& out) {
   out.Count = 0;
   if (!Finite(a) || !Finite(b) || !Finite(c)) return;
+  // Most triangles that reach here lie wholly outside one plane (behind the eye, past the guard band).
+  // Planes that keep all three corners leave the triangle as it is, so where the first plane that does
+  // not keep them all keeps none, nothing is left: the loop below finds the same, plane by plane.
+  for (int p = 0; p < kPlanes; ++p) {
+    const int kept = (Distance(a, p) >= 0.0f ? 1 : 0) + (Distance(b, p) >= 0.0f ? 1 : 0) + (Distance(c, p) >= 0.0f ? 1 : 0);
+    if (kept == 0) return;
+    if (kept < 3) break;
+  }
   ClipPolygon buffers[2];
   buffers[0].Vertices[0] = a, buffers[0].Vertices[1] = b, buffers[0].Vertices[2] = c;
   buffers[0].Count = 3;

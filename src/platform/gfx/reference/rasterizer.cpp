@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/gfx/reference/fixed_corners.h"
+#include "platform/gfx/reference/narrow_rows.h"
 #include "platform/gfx/reference/triangle_setup.h"
 
 #if defined(__SSE2__)
@@ -27,9 +29,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
 
 // The rows one shader call takes at most: a band's height, so a triangle's rows in a band go in one.
 constexpr int kRowsPerCall = 16;
-
-// Boxes this narrow are walked pixel by pixel: cheaper than the divisions that start the exact bounds.
-constexpr std::int64_t kWalkWidth = 8;
 
 // One edge's value e at the box's left column, held as floor(e / |step|) and its remainder and carried
 // from row to row exactly, without dividing again: that quotient is the edge's bound on the row's span.
@@ -114,17 +113,11 @@ bool SetUpTriangle(int width, int height, const PixelState& state, const RasterV
 bool SetUpTriangle(int width, int height, const DrawShaders& shaders, const RasterVertex& in0,
                    const RasterVertex& in1, const RasterVertex& in2, TriangleSetup& out) {
   const RasterVertex* v[3] = {&in0, &in1, &in2};
-  for (const RasterVertex* p : v)
-    if (!std::isfinite(p->x) || !std::isfinite(p->y) || std::abs(p->x) > 1e6f || std::abs(p->y) > 1e6f) return false;
-
-  // To the nearest sub-pixel (the coordinates are bounded above, so the conversion is defined).
-  auto to_fixed = [](float c) {
-    const double t = static_cast<double>(c) * kSub + 0.5;
-    const auto i = static_cast<std::int64_t>(t);
-    return i - (t < static_cast<double>(i));
-  };
+  // To the nearest sub-pixel; nothing for corners not finite or too far out.
+  static_assert(kSub == 256);
+  const float xs[3] = {in0.x, in1.x, in2.x}, ys[3] = {in0.y, in1.y, in2.y};
   std::int64_t fx[3], fy[3];
-  for (int i = 0; i < 3; ++i) fx[i] = to_fixed(v[i]->x), fy[i] = to_fixed(v[i]->y);
+  if (!FixedCorners(xs, ys, fx, fy)) return false;
   std::int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
   if (area == 0) return false;
   if (area < 0) {  // make the winding clockwise on the screen, where the inside is E >= 0
@@ -210,22 +203,17 @@ void RasterizeRows(const RenderTarget& target, const PixelState& state, const Tr
   for (int i = 0; i < 3; ++i) row_e[i] = setup.a[i] * (min_x * kSub) + setup.b[i] * (min_y * kSub) + setup.c[i];
   const std::int64_t step_e[3] = {setup.a[0] * kSub, setup.a[1] * kSub, setup.a[2] * kSub};
   const std::int64_t row_step[3] = {setup.b[0] * kSub, setup.b[1] * kSub, setup.b[2] * kSub};
-  if (max_x - min_x < kWalkWidth) {
-    for (std::int64_t py = min_y; py <= max_y; ++py) {
-      // The inside of a convex triangle meets the row in one run of pixels: it starts after the pixels
-      // outside that come before any inside, and is as long as the pixels inside. Counted over the whole
-      // box without a branch on the edge values, since where the run starts and ends is as good as random.
-      std::int64_t e0 = row_e[0], e1 = row_e[1], e2 = row_e[2];
-      std::int64_t before = 0, inside = 0, seen = 0;
-      for (std::int64_t px = min_x; px <= max_x; ++px) {
-        const std::int64_t in = (e0 | e1 | e2) >= 0 ? 1 : 0;
-        seen |= in;
-        before += 1 - seen, inside += in;
-        e0 += step_e[0], e1 += step_e[1], e2 += step_e[2];
-      }
-      add_span(py, min_x + before, inside);
-      for (int i = 0; i < 3; ++i) row_e[i] += row_step[i];
+  const int box_width = max_x - min_x < kMaskedRowPixels ? static_cast<int>(max_x - min_x + 1) : 0;
+  if (const MaskedRowCounter count_rows = PickMaskedRowCounter(box_width); count_rows != nullptr) {
+    int before[kMaskedRowsPerCall], inside[kMaskedRowsPerCall];
+    for (std::int64_t py = min_y; py <= max_y; py += kMaskedRowsPerCall) {
+      const int rows_now = static_cast<int>(std::min<std::int64_t>(kMaskedRowsPerCall, max_y - py + 1));
+      count_rows(row_e, step_e, row_step, box_width, rows_now, before, inside);
+      for (int r = 0; r < rows_now; ++r) add_span(py + r, min_x + before[r], inside[r]);
     }
+  } else if (max_x - min_x < kNarrowRowPixels) {
+    WalkNarrowRows(row_e, step_e, row_step, static_cast<int>(max_x - min_x + 1), min_y, max_y,
+                   [&](std::int64_t py, int before, int inside) { add_span(py, min_x + before, inside); });
   } else {
     EdgeBound edge[3] = {{row_e[0], step_e[0], row_step[0]}, {row_e[1], step_e[1], row_step[1]},
                          {row_e[2], step_e[2], row_step[2]}};

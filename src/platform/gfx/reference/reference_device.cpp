@@ -41,19 +41,27 @@ reference::RasterVertex OnScreen(const pipeline::ClipVertex& c) {
   return {c.x, c.y, c.z, 1.0f / c.w, c.r, c.g, c.b, c.a, c.sr, c.sg, c.sb, c.u, c.v};
 }
 
-// Sets n 32-bit words to value, four at a time where SSE2 allows: every frame clears each pixel and
-// depth, and the compiler leaves a plain fill one word a store.
+// Sets n 32-bit words to value: every frame clears each pixel and depth, band by band. On x86-64 with
+// the processor's string store, which fills whole cache lines without reading them first (a plain store
+// loop reads each line of the buffers, last touched a frame ago, before writing it: about twice the
+// time); elsewhere four words a store where SSE2 allows, since the compiler leaves a plain fill one word
+// a store.
 template <typename T>
 void FillWords(T* out, size_t n, T value) {
   static_assert(sizeof(T) == 4);
+  [[maybe_unused]] std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  void* at = out;
+  asm volatile("rep stosl" : "+D"(at), "+c"(n) : "a"(bits) : "memory");
+#else
   size_t i = 0;
 #if defined(__SSE2__)
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
   const __m128i four = _mm_set1_epi32(static_cast<int>(bits));
   for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
 #endif
   for (; i < n; ++i) out[i] = value;
+#endif
 }
 
 // Twice the signed area; positive when the corners run clockwise on the screen (y downwards).

@@ -19,16 +19,17 @@ namespace {
 
 // Texel indices along one axis for eight coordinates: floor(c x size + bias) wrapped into 0 .. size - 1.
 // Coordinates too large to address a texel sensibly (or not a number) sample texel 0.
-[[gnu::always_inline]] inline __m256i WrapIndices(__m256 c, int size, float bias) {
-  const __m256 t = _mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(static_cast<float>(size))), _mm256_set1_ps(bias));
-  const __m256 limit = _mm256_set1_ps(1073741824.0f);
-  const __m256 in_range = _mm256_and_ps(_mm256_cmp_ps(t, limit, _CMP_LT_OQ),
-                                        _mm256_cmp_ps(t, _mm256_sub_ps(_mm256_setzero_ps(), limit), _CMP_GT_OQ));
+// scale holds the size and bias the texel bias in every lane; wrap_mask is size - 1 where size is a power
+// of two, else -1 (all worked out once for a shader call).
+[[gnu::always_inline]] inline __m256i WrapIndices(__m256 c, int size, __m256 scale, int wrap_mask, __m256 bias) {
+  const __m256 t = _mm256_add_ps(_mm256_mul_ps(c, scale), bias);
+  // |t| < 2^30, by clearing the sign bit: not a number fails it.
+  const __m256 magnitude = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), t);
+  const __m256 in_range = _mm256_cmp_ps(magnitude, _mm256_set1_ps(1073741824.0f), _CMP_LT_OQ);
   const __m256 safe = _mm256_and_ps(t, in_range);
-  __m256i i = _mm256_cvttps_epi32(safe);
-  // Truncation rounds negative values up: step them down to the floor.
-  i = _mm256_add_epi32(i, _mm256_castps_si256(_mm256_cmp_ps(safe, _mm256_cvtepi32_ps(i), _CMP_LT_OQ)));
-  if ((size & (size - 1)) == 0) return _mm256_and_si256(i, _mm256_set1_epi32(size - 1));
+  // Rounded down before the conversion, which truncates: the floor the other paths work out.
+  const __m256i i = _mm256_cvttps_epi32(_mm256_floor_ps(safe));
+  if (wrap_mask >= 0) return _mm256_and_si256(i, _mm256_set1_epi32(wrap_mask));
   alignas(32) int lanes[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), i);
   for (int& lane : lanes) {
@@ -42,16 +43,24 @@ namespace {
   return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(packed, shift), _mm256_set1_epi32(0xFF)));
 }
 
-// Rounds to the nearest integer and clamps to 0 .. 255 (NaN gives 0).
+// Rounds to the nearest integer and clamps to 0 .. 255 (NaN gives 0). kAtMost255: v is 255 or less
+// already (or not a number), so the upper clamp would change nothing.
+template <bool kAtMost255 = false>
 [[gnu::always_inline]] inline __m256i ToBytes(__m256 v) {
-  v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+  v = _mm256_max_ps(v, _mm256_setzero_ps());
+  if constexpr (!kAtMost255) v = _mm256_min_ps(v, _mm256_set1_ps(255.0f));
   return _mm256_cvtps_epi32(v);
 }
 
-// The texels at (x, y), one a lane, of a texture this wide.
-[[gnu::always_inline]] inline __m256i Fetch(const std::uint32_t* texels, int width, __m256i x, __m256i y, bool gather) {
+// The texels at (x, y), one a lane, of a texture this wide. A row's first texel is y shifted left by
+// row_shift where the width is a power of two (row_shift >= 0): the same index as multiplying, sooner
+// (the gather waits for it).
+[[gnu::always_inline]] inline __m256i Fetch(const std::uint32_t* texels, int width, int row_shift, __m256i x, __m256i y,
+                                            bool gather) {
   if (gather) {
-    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(width)), x);
+    const __m256i row = row_shift >= 0 ? _mm256_sllv_epi32(y, _mm256_set1_epi32(row_shift))
+                                       : _mm256_mullo_epi32(y, _mm256_set1_epi32(width));
+    const __m256i index = _mm256_add_epi32(row, x);
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4);
   }
   alignas(32) int xs[8], ys[8];
@@ -83,7 +92,12 @@ void ShadeRows8(const SpanRows& rows, const PixelState& state) {
   // Held in locals: a colour written could, as far as the compiler knows, be the texture's size.
   const std::uint32_t* const texels = kTextured ? state.Texture->Pixels.data() : nullptr;
   const int texture_width = kTextured ? state.Texture->Width : 0, texture_height = kTextured ? state.Texture->Height : 0;
-  const float bias = state.TexelBias;
+  const __m256 bias = _mm256_set1_ps(state.TexelBias);
+  const __m256 scale_x = _mm256_set1_ps(static_cast<float>(texture_width));
+  const __m256 scale_y = _mm256_set1_ps(static_cast<float>(texture_height));
+  const auto wrap_mask = [](int size) { return (size & (size - 1)) == 0 ? size - 1 : -1; };
+  const int wrap_x = wrap_mask(texture_width), wrap_y = wrap_mask(texture_height);
+  const int row_shift = wrap_x >= 0 ? __builtin_popcount(static_cast<unsigned>(wrap_x)) : -1;
   const bool depth_test = state.DepthTest, depth_write = state.DepthTest && state.DepthWrite;
   const bool gather = kTextured && state.Texture->Pixels.size() <= static_cast<size_t>(INT_MAX);
   const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
@@ -110,13 +124,13 @@ void ShadeRows8(const SpanRows& rows, const PixelState& state) {
     __m256 r = _mm256_mul_ps(q[kR], scale), g = _mm256_mul_ps(q[kG], scale), b = _mm256_mul_ps(q[kB], scale);
     __m256 a = k255;
     if constexpr (kTextured) {
-      const __m256i tx = WrapIndices(_mm256_mul_ps(q[kU], w), texture_width, bias);
-      const __m256i ty = WrapIndices(_mm256_mul_ps(q[kV], w), texture_height, bias);
-      const __m256i t = Fetch(texels, texture_width, tx, ty, gather);
+      const __m256i tx = WrapIndices(_mm256_mul_ps(q[kU], w), texture_width, scale_x, wrap_x, bias);
+      const __m256i ty = WrapIndices(_mm256_mul_ps(q[kV], w), texture_height, scale_y, wrap_y, bias);
+      const __m256i t = Fetch(texels, texture_width, row_shift, tx, ty, gather);
       r = _mm256_mul_ps(_mm256_mul_ps(r, Channel(t, 16)), inv255);
       g = _mm256_mul_ps(_mm256_mul_ps(g, Channel(t, 8)), inv255);
       b = _mm256_mul_ps(_mm256_mul_ps(b, Channel(t, 0)), inv255);
-      a = Channel(t, 24);
+      a = _mm256_cvtepi32_ps(_mm256_srli_epi32(t, 24));  // the top byte: nothing above it to mask off
     }
     if constexpr (kSpecular) {
       r = _mm256_min_ps(k255, _mm256_add_ps(r, _mm256_mul_ps(q[kSr], scale)));
@@ -132,8 +146,8 @@ void ShadeRows8(const SpanRows& rows, const PixelState& state) {
       b = _mm256_add_ps(db, _mm256_mul_ps(_mm256_sub_ps(b, db), alpha));
     }
     const __m256i packed = _mm256_or_si256(
-        _mm256_or_si256(_mm256_set1_epi32(static_cast<int>(0xFF000000u)), _mm256_slli_epi32(ToBytes(r), 16)),
-        _mm256_or_si256(_mm256_slli_epi32(ToBytes(g), 8), ToBytes(b)));
+        _mm256_or_si256(_mm256_set1_epi32(static_cast<int>(0xFF000000u)), _mm256_slli_epi32(ToBytes<kSpecular>(r), 16)),
+        _mm256_or_si256(_mm256_slli_epi32(ToBytes<kSpecular>(g), 8), ToBytes<kSpecular>(b)));
     write(_mm256_blendv_epi8(old, packed, _mm256_castps_si256(pass)), _mm256_blendv_ps(stored, q[kZ], pass));
   };
   const __m256i half_lanes = _mm256_set_epi32(3, 2, 1, 0, 3, 2, 1, 0);
@@ -144,8 +158,14 @@ void ShadeRows8(const SpanRows& rows, const PixelState& state) {
       // Two rows of four pixels or fewer in one pass, each in a half as if it were the span's first group:
       // most spans are that short, and would leave half of the lanes idle. The rows share no pixel.
       const Span& next = rows.spans[++row];
+      // Each group of four attributes of both rows in one register (this row's low, the next row's high),
+      // from which one shuffle spreads an attribute over its row's half.
+      const __m256 both[3] = {_mm256_set_m128(_mm_loadu_ps(next.q), _mm_loadu_ps(span.q)),
+                              _mm256_set_m128(_mm_loadu_ps(next.q + 4), _mm_loadu_ps(span.q + 4)),
+                              _mm256_set_m128(_mm_loadu_ps(next.q + 8), _mm_loadu_ps(span.q + 8))};
       each([&](auto k) {
-        q[k] = _mm256_add_ps(_mm256_set_m128(_mm_set1_ps(next.q[k]), _mm_set1_ps(span.q[k])), offset[k]);
+        constexpr int kLane = k % 4;
+        q[k] = _mm256_add_ps(_mm256_permute_ps(both[k / 4], _MM_SHUFFLE(kLane, kLane, kLane, kLane)), offset[k]);
       });
       const __m256i inside =
           _mm256_cmpgt_epi32(_mm256_set_m128i(_mm_set1_epi32(next.count), _mm_set1_epi32(span.count)), half_lanes);
