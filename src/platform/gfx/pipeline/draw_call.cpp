@@ -26,24 +26,41 @@ unsigned VerticesOf(PrimitiveType type, unsigned primitive_count) {
   return 0;
 }
 
-bool AssembleTriangles(PrimitiveType type, unsigned primitive_count, std::vector<unsigned>& corners) {
-  corners.clear();
-  if (primitive_count == 0 || primitive_count > kMaxPrimitives) return false;
-  if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
-      type != PrimitiveType::TriangleFan)
-    return false;
-  corners.resize(static_cast<size_t>(primitive_count) * 3);
-  unsigned* out = corners.data();
-  for (unsigned i = 0; i < primitive_count; ++i, out += 3) {
-    switch (type) {
-      case PrimitiveType::TriangleList: out[0] = 3 * i, out[1] = 3 * i + 1, out[2] = 3 * i + 2; break;
-      case PrimitiveType::TriangleStrip:
-        // Every second triangle of a strip is turned round to keep the winding.
+namespace {
+
+bool Assemblable(PrimitiveType type, unsigned primitive_count) {
+  return primitive_count != 0 && primitive_count <= kMaxPrimitives &&
+         (type == PrimitiveType::TriangleList || type == PrimitiveType::TriangleStrip ||
+          type == PrimitiveType::TriangleFan);
+}
+
+// Writes the corners of triangles first .. end - 1 of a run of a type Assemblable takes, from out on.
+void AssembleRange(PrimitiveType type, unsigned first, unsigned end, unsigned* out) {
+  switch (type) {
+    case PrimitiveType::TriangleList:
+      for (unsigned i = first; i < end; ++i, out += 3) out[0] = 3 * i, out[1] = 3 * i + 1, out[2] = 3 * i + 2;
+      break;
+    case PrimitiveType::TriangleStrip:
+      // Every second triangle of a strip is turned round to keep the winding.
+      for (unsigned i = first; i < end; ++i, out += 3)
         out[0] = i, out[1] = i % 2 == 0 ? i + 1 : i + 2, out[2] = i % 2 == 0 ? i + 2 : i + 1;
-        break;
-      case PrimitiveType::TriangleFan: out[0] = 0, out[1] = i + 1, out[2] = i + 2; break;
-    }
+      break;
+    case PrimitiveType::TriangleFan:
+      for (unsigned i = first; i < end; ++i, out += 3) out[0] = 0, out[1] = i + 1, out[2] = i + 2;
+      break;
   }
+}
+
+}  // namespace
+
+bool AssembleTriangles(PrimitiveType type, unsigned primitive_count, std::vector<unsigned>& corners) {
+  if (!Assemblable(type, primitive_count)) {
+    corners.clear();
+    return false;
+  }
+  // Not cleared first: a vector reused at the same size is not filled twice.
+  corners.resize(static_cast<size_t>(primitive_count) * 3);
+  AssembleRange(type, 0, primitive_count, corners.data());
   return true;
 }
 
@@ -91,15 +108,21 @@ bool ProcessIndexedDraw(const DeviceState& state, PrimitiveType type, unsigned s
 bool ProcessIndexedDraw(const DeviceState& state, const DrawCall& call, unsigned first, unsigned count,
                         VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool,
                         const AfterVertices& after_vertices) {
-  if (!state.Indices || first < state.BaseVertex || !AssembleTriangles(call.Type, call.PrimitiveCount, corners) ||
-      static_cast<std::size_t>(call.First) + VerticesOf(call.Type, call.PrimitiveCount) > state.Indices->Count())
+  if (!state.Indices || first < state.BaseVertex || !Assemblable(call.Type, call.PrimitiveCount) ||
+      static_cast<std::size_t>(call.First) + VerticesOf(call.Type, call.PrimitiveCount) > state.Indices->Count()) {
+    corners.clear();
     return false;
+  }
+  corners.resize(static_cast<size_t>(call.PrimitiveCount) * 3);
   const unsigned low = first - state.BaseVertex;
-  // Each corner depends on its own index alone: large draws resolve runs of them on the pool's threads,
-  // along with the vertex stage (which does not read them).
+  // Each corner depends on its own index alone: large draws assemble and resolve runs of them on the
+  // pool's threads, along with the vertex stage (which does not read them).
   std::atomic<bool> inside{true};
   auto resolve = [&](std::size_t task) {
     const std::size_t end = std::min(corners.size(), (task + 1) * kCornersPerTask);
+    static_assert(kCornersPerTask % 3 == 0);
+    AssembleRange(call.Type, static_cast<unsigned>(task * kCornersPerTask / 3), static_cast<unsigned>(end / 3),
+                  corners.data() + task * kCornersPerTask);
     bool all = true;
     for (std::size_t i = task * kCornersPerTask; i < end; ++i) {
       corners[i] = state.Indices->At(static_cast<std::size_t>(call.First) + corners[i]) - low;  // wraps below low
