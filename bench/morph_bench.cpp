@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
     model.Mesh->ComputeNormals(model.Adjacency);
   });
   const double corners = model.NumIndices;
-  // Per corner the blend reads an index of the model and of both key shapes (6 bytes) and two
-  // positions (24 bytes) and writes one position (12 bytes).
-  const double blend_bytes = corners * 42.0;
+  // Per vertex the blend reads where its corners start and the last of them (8 bytes), that corner's
+  // index into both key shapes (4 bytes) and two positions (24 bytes) and writes one position (12 bytes).
+  const double blend_bytes = model.NumVertices * 48.0;
   std::printf("model: %u faces, %u vertices, %u corners; %d frames\n", model.NumFaces, model.NumVertices,
               model.NumIndices, frames);
   std::printf("morph (blend):          %7.3f ms  %6.2f ns per corner  %6.2f GB/s touched\n", morph * 1e3,

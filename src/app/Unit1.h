@@ -10,6 +10,7 @@
 
 #include "platform/gfx/changed_area.h"
 #include "platform/gfx/device.h"
+#include "platform/os/thread_pool.h"
 #include "platform/ui/components.h"
 #include "state/viewer_context.h"
 
@@ -20,7 +21,7 @@ class Viewer;
 class PanelWindow final : public gfx::PresentTarget {
  public:
   void ShowFrame(const gfx::Image& frame) override {
-    changed_ = changed_.With(gfx::CopyChanged(frame, Frame));
+    changed_ = changed_.With(gfx::CopyChanged(frame, Frame, &os::SharedPool()));
     ++Presents;
     ++Pictures;
   }

@@ -149,6 +149,7 @@ void MyXOBJ::Free() {
     IndexBuffer.reset();
     Mesh.reset();
     Adjacency.clear();
+    MorphCorners.Clear();
   }
   Loaded = false;
   NumMaterials = 0;

@@ -10,6 +10,7 @@
 
 #include "formats/file_error.h"
 #include "formats/memory_budget.h"
+#include "mesh/corners_by_vertex.h"
 #include "mesh/mesh_load_error.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/mesh.h"
@@ -50,6 +51,7 @@ class MyXOBJ {
   int MotionEnd = 0;
   std::string FileName;
   std::optional<MeshLoadError> LoadError;  // why the last Load failed, for the tools
+  CornersByVertex MorphCorners;  // the morph's corners of each vertex, made on its first frame
 
   // The empty state: nothing loaded, no normals recomputed, the motion at its start.
   void Init();

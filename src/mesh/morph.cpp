@@ -44,30 +44,28 @@ constexpr size_t kMinCornersForThreads = 3 * 4096;
 
 // Writes the blend of a and b, weights w0 and w1, into the positions of the model's vertices. The
 // corners of one vertex can disagree (key shapes number their vertices apart), and the last corner that
-// names a vertex decides it: the corners are walked backwards, so each vertex is blended once. Large
-// models split their vertices over the shared pool; every task walks all corners and writes only its
-// own vertices, so the bytes are the same on any number of threads.
+// names a vertex with usable key-shape records decides it. Large models split their vertices over the
+// shared pool; each task reads only its own vertices' corners and writes only those vertices, so the
+// bytes are the same on any number of threads.
 void Blend(MyXOBJ& model, const MyMotionOBJ& a, const MyMotionOBJ& b, double w0, double w1) {
+  const size_t vertex_count = model.NumVertices, corners = model.NumIndices;
+  model.MorphCorners.Update(model.IndexBuffer, corners, vertex_count);
   std::byte* vertices = model.VertexBuffer->Lock(0, 0);
   if (vertices == nullptr) return;
-  const std::byte* index_bytes = model.IndexBuffer->Data();
-  const size_t vertex_count = model.NumVertices, corners = model.NumIndices;
   const size_t a_count = a.Positions.size() / 3, b_count = b.Positions.size() / 3;
+  const CornersByVertex& lists = model.MorphCorners;
   auto blend = [&](size_t low, size_t high) {
-    std::vector<unsigned char> done(high - low, 0);
-    size_t left = high - low;
-    for (size_t j = corners; j-- > 0 && left > 0;) {
-      std::uint16_t v;
-      std::memcpy(&v, index_bytes + 2 * j, sizeof v);
-      // Checked before the morph starts; checked again here so no record can lead a read astray.
-      if (v < low || v >= high || done[v - low] != 0 || a.Indices[j] >= a_count || b.Indices[j] >= b_count) continue;
-      done[v - low] = 1;
-      --left;
-      const float* pa = &a.Positions[3 * size_t{a.Indices[j]}];
-      const float* pb = &b.Positions[3 * size_t{b.Indices[j]}];
-      const float p[3] = {static_cast<float>(pa[0] * w0 + pb[0] * w1), static_cast<float>(pa[1] * w0 + pb[1] * w1),
-                          static_cast<float>(pa[2] * w0 + pb[2] * w1)};
-      std::memcpy(vertices + size_t{v} * sizeof(gfx::MeshVertex), p, sizeof p);
+    for (size_t v = low; v < high; ++v) {
+      for (const std::uint32_t* j = lists.Begin(v); j != lists.End(v); ++j) {
+        // Checked before the morph starts; checked again here so no record can lead a read astray.
+        if (a.Indices[*j] >= a_count || b.Indices[*j] >= b_count) continue;
+        const float* pa = &a.Positions[3 * size_t{a.Indices[*j]}];
+        const float* pb = &b.Positions[3 * size_t{b.Indices[*j]}];
+        const float p[3] = {static_cast<float>(pa[0] * w0 + pb[0] * w1), static_cast<float>(pa[1] * w0 + pb[1] * w1),
+                            static_cast<float>(pa[2] * w0 + pb[2] * w1)};
+        std::memcpy(vertices + v * sizeof(gfx::MeshVertex), p, sizeof p);
+        break;
+      }
     }
   };
   os::ThreadPool* pool = corners >= kMinCornersForThreads ? &os::SharedPool() : nullptr;

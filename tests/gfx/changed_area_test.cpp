@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gfx/changed_area.h"
+#include "platform/os/thread_pool.h"
 
 namespace {
 
@@ -47,6 +48,34 @@ TEST(ChangedArea, ReportsTheSmallestAreaOfChangedPixels) {
       EXPECT_EQ(area.Bottom, c.area.Bottom);
     }
     EXPECT_EQ(shown.Pixels, next.Pixels);
+  }
+}
+
+// Shared out in bands of rows over threads, the copy and the area are those of one thread, wherever the
+// changes lie: one band, bands apart, the first and last row, none.
+TEST(ChangedArea, BandsOnSeveralThreadsReportTheSameArea) {
+  struct Pixel {
+    int x, y;
+  };
+  const std::vector<Pixel> cases[] = {{}, {{5, 3}}, {{0, 0}, {36, 99}}, {{30, 17}, {2, 70}}, {{9, 15}, {9, 16}}};
+  for (const unsigned threads : {2u, 3u}) {
+    os::ThreadPool pool(threads);
+    for (const auto& changed : cases) {
+      const gfx::Image before = Numbered(37, 100);
+      gfx::Image next = before;
+      for (const Pixel& p : changed) next.At(p.x, p.y) ^= 0x00010000u;
+      gfx::Image alone = before, shared = before;
+      const gfx::PixelArea expected = gfx::CopyChanged(next, alone);
+      const gfx::PixelArea area = gfx::CopyChanged(next, shared, &pool);
+      EXPECT_EQ(area.Empty(), expected.Empty()) << changed.size() << " changed on " << threads;
+      if (!expected.Empty()) {
+        EXPECT_EQ(area.Left, expected.Left);
+        EXPECT_EQ(area.Top, expected.Top);
+        EXPECT_EQ(area.Right, expected.Right);
+        EXPECT_EQ(area.Bottom, expected.Bottom);
+      }
+      EXPECT_EQ(shared.Pixels, next.Pixels);
+    }
   }
 }
 

@@ -134,4 +134,38 @@ TEST(GfxDrawCall, IndexedCornersAreTheIndicesLessTheLowest) {
       }
 }
 
+// Indexed lists, strips and fans long enough for several tasks: each corner is the index at its place in
+// the run (a strip turning every second triangle round, counted from the draw's first triangle), on any
+// number of threads.
+TEST(GfxDrawCall, IndexedCornersFollowTheirPlaceInTheRunAcrossTasks) {
+  constexpr unsigned kVertices = 4096, kTriangles = 20001;
+  for (const auto type : {gfx::PrimitiveType::TriangleList, gfx::PrimitiveType::TriangleStrip,
+                          gfx::PrimitiveType::TriangleFan}) {
+    gfx::DeviceState state;
+    state.Fvf = gfx::kFvfMesh;
+    state.Stride = 32;
+    state.Stream = std::make_shared<gfx::VertexBuffer>(kVertices * 32, gfx::kFvfMesh);
+    const unsigned start = 5, count = gfx::pipeline::VerticesOf(type, kTriangles);
+    std::vector<std::uint16_t> indices(start + count);
+    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint16_t>((i * 2654435761u) % kVertices);
+    indices[start] = 0;
+    indices[start + 1] = kVertices - 1;
+    state.Indices = std::make_shared<gfx::IndexBuffer>(indices.size() * 2);
+    std::memcpy(state.Indices->Lock(0, 0), indices.data(), indices.size() * 2);
+    state.Indices->Unlock();
+    std::vector<unsigned> places;
+    ASSERT_TRUE(gfx::pipeline::AssembleTriangles(type, kTriangles, places));
+    std::vector<unsigned> expected(places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) expected[i] = indices[start + places[i]];
+    os::ThreadPool pool(2);
+    for (os::ThreadPool* p : {static_cast<os::ThreadPool*>(nullptr), &pool}) {
+      gfx::pipeline::VertexBatch batch;
+      std::vector<unsigned> corners(7, 99u);  // left over from an earlier draw
+      const gfx::pipeline::DrawCall call{true, type, start, kTriangles};
+      ASSERT_TRUE(gfx::pipeline::ProcessIndexedDraw(state, call, 0, kVertices, batch, corners, p));
+      EXPECT_EQ(corners, expected) << static_cast<int>(type) << (p ? " on the pool" : " alone");
+    }
+  }
+}
+
 }  // namespace

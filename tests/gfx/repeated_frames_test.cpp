@@ -376,4 +376,39 @@ TEST(RepeatedFrames, APictureCopyIsBoundedAndPutsBackTheRowsWritten) {
   EXPECT_EQ(picture.Pixels, drawn.Pixels);
 }
 
+// Put back in two steps, as a device does band by band: the rows written are taken once, and rows asked
+// for outside the copy are passed over.
+TEST(RepeatedFrames, APictureCopyPutsBackRowsInPartsWithinItsOwnRows) {
+  gfx::pipeline::PictureCopy copy;
+  gfx::Image picture(2, 3, 1);
+  std::vector<float> depth(6, 0.5f);
+  ASSERT_TRUE(copy.Save(picture, depth));
+  copy.Written(1, 2);
+  int first = -1, end = -1;
+  ASSERT_TRUE(copy.TakeWritten(picture, depth, first, end));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(end, 3);
+  ASSERT_TRUE(copy.TakeWritten(picture, depth, first, end));
+  EXPECT_EQ(first, end);
+
+  struct Case {
+    int first, end;
+    std::vector<std::uint32_t> pixels;
+  } const cases[] = {
+      {-5, 1, {1, 1, 7, 7, 7, 7}}, {2, 99, {7, 7, 7, 7, 1, 1}}, {2, 1, {7, 7, 7, 7, 7, 7}}, {-9, 99, {1, 1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    gfx::Image drawn(2, 3, 7);
+    std::vector<float> drawn_depth(6, 0.25f);
+    copy.RestoreRows(drawn, drawn_depth, c.first, c.end);
+    EXPECT_EQ(drawn.Pixels, c.pixels) << c.first << " .. " << c.end;
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(drawn_depth[i], c.pixels[i] == 1 ? 0.5f : 0.25f) << i;
+  }
+  gfx::Image other_size(3, 2, 9);
+  std::vector<float> other_depth(6, 1.0f);
+  EXPECT_FALSE(copy.TakeWritten(other_size, other_depth, first, end));
+  copy.RestoreRows(other_size, other_depth, 0, 3);
+  EXPECT_EQ(other_size.Pixels, std::vector<std::uint32_t>(6, 9));
+}
+
 }  // namespace

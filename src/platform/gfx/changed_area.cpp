@@ -1,8 +1,10 @@
 #include "platform/gfx/changed_area.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace gfx {
 
@@ -17,22 +19,15 @@ bool SameBlock(const std::uint32_t* a, const std::uint32_t* b) {
   return differ == 0;
 }
 
-}  // namespace
+// The rows a task of a shared copy compares: a few of them fill the threads' caches' worth of a frame.
+constexpr int kRowsPerTask = 16;
 
-PixelArea CopyChanged(const Image& source, Image& target) {
-  const bool same_shape = source.Width == target.Width && source.Height == target.Height &&
-                          source.Pixels.size() == target.Pixels.size();
-  // A picture whose pixel count does not match its size is copied whole as it is.
-  const bool rows_fit = source.Width > 0 && source.Height > 0 &&
-                        source.Pixels.size() ==
-                            static_cast<std::size_t>(source.Width) * static_cast<std::size_t>(source.Height);
-  if (!same_shape || !rows_fit) {
-    target = source;
-    return {0, 0, std::max(source.Width, 0), std::max(source.Height, 0)};
-  }
+// Copies the rows first .. end - 1 of source that differ into target, of the same shape; the area that
+// changed among them.
+PixelArea CopyChangedRows(const Image& source, Image& target, int first, int end) {
   const auto row = static_cast<std::size_t>(source.Width);
   PixelArea area;
-  for (int y = 0; y < source.Height; ++y) {
+  for (int y = first; y < end; ++y) {
     const std::uint32_t* from = source.Pixels.data() + static_cast<std::size_t>(y) * row;
     std::uint32_t* to = target.Pixels.data() + static_cast<std::size_t>(y) * row;
     if (std::memcmp(from, to, row * sizeof(std::uint32_t)) == 0) continue;
@@ -45,6 +40,32 @@ PixelArea CopyChanged(const Image& source, Image& target) {
     std::memcpy(to + left, from + left, (right - left) * sizeof(std::uint32_t));
     area = area.With({static_cast<int>(left), y, static_cast<int>(right), y + 1});
   }
+  return area;
+}
+
+}  // namespace
+
+PixelArea CopyChanged(const Image& source, Image& target, os::ThreadPool* pool) {
+  const bool same_shape = source.Width == target.Width && source.Height == target.Height &&
+                          source.Pixels.size() == target.Pixels.size();
+  // A picture whose pixel count does not match its size is copied whole as it is.
+  const bool rows_fit = source.Width > 0 && source.Height > 0 &&
+                        source.Pixels.size() ==
+                            static_cast<std::size_t>(source.Width) * static_cast<std::size_t>(source.Height);
+  if (!same_shape || !rows_fit) {
+    target = source;
+    return {0, 0, std::max(source.Width, 0), std::max(source.Height, 0)};
+  }
+  const auto tasks = static_cast<std::size_t>((source.Height + kRowsPerTask - 1) / kRowsPerTask);
+  if (pool == nullptr || pool->Threads() < 2 || tasks < 2) return CopyChangedRows(source, target, 0, source.Height);
+  // Each band's area apart, joined afterwards: the union does not depend on which thread took which band.
+  std::vector<PixelArea> areas(tasks);
+  pool->Run(tasks, [&](std::size_t task) {
+    const int first = static_cast<int>(task) * kRowsPerTask;
+    areas[task] = CopyChangedRows(source, target, first, std::min(source.Height, first + kRowsPerTask));
+  });
+  PixelArea area;
+  for (const PixelArea& band : areas) area = area.With(band);
   return area;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/gfx/image.h"
+#include "platform/os/thread_pool.h"
 
 namespace gfx {
 
@@ -24,7 +25,7 @@ struct PixelArea {
 inline PixelArea WholeArea(const Image& image) { return {0, 0, image.Width, image.Height}; }
 
 // Makes target equal to source and returns the smallest area holding every pixel that changed: the
-// whole picture when the shapes differ.
-PixelArea CopyChanged(const Image& source, Image& target);
+// whole picture when the shapes differ. A pool of more than one thread shares the rows out in bands.
+PixelArea CopyChanged(const Image& source, Image& target, os::ThreadPool* pool = nullptr);
 
 }  // namespace gfx

@@ -66,39 +66,40 @@ unsigned VerticesOf(PrimitiveType type, unsigned primitive_count) {
 
 namespace {
 
-// AssembleTriangles, or with fill_list false, a list's corners left to be written by the caller.
-bool PrepareCorners(PrimitiveType type, unsigned primitive_count, std::vector<unsigned>& corners, bool fill_list) {
-  if (primitive_count == 0 || primitive_count > kMaxPrimitives ||
-      (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
-       type != PrimitiveType::TriangleFan)) {
-    corners.clear();
-    return false;
-  }
-  // Resized in place: every corner is written below (or by the caller), so none is zeroed first.
-  corners.resize(static_cast<size_t>(primitive_count) * 3);
-  if (type == PrimitiveType::TriangleList && !fill_list) return true;
-  unsigned* out = corners.data();
-  // A loop for each kind, without a branch inside: lists are the corners in order.
+bool Assemblable(PrimitiveType type, unsigned primitive_count) {
+  return primitive_count != 0 && primitive_count <= kMaxPrimitives &&
+         (type == PrimitiveType::TriangleList || type == PrimitiveType::TriangleStrip ||
+          type == PrimitiveType::TriangleFan);
+}
+
+// Writes the corners of triangles first .. end - 1 of a run of a type Assemblable takes, from out on.
+void AssembleRange(PrimitiveType type, unsigned first, unsigned end, unsigned* out) {
   switch (type) {
     case PrimitiveType::TriangleList:
-      for (size_t i = 0; i < corners.size(); ++i) out[i] = static_cast<unsigned>(i);
+      for (unsigned i = first; i < end; ++i, out += 3) out[0] = 3 * i, out[1] = 3 * i + 1, out[2] = 3 * i + 2;
       break;
     case PrimitiveType::TriangleStrip:
       // Every second triangle of a strip is turned round to keep the winding.
-      for (unsigned i = 0; i < primitive_count; ++i, out += 3)
+      for (unsigned i = first; i < end; ++i, out += 3)
         out[0] = i, out[1] = i % 2 == 0 ? i + 1 : i + 2, out[2] = i % 2 == 0 ? i + 2 : i + 1;
       break;
     case PrimitiveType::TriangleFan:
-      for (unsigned i = 0; i < primitive_count; ++i, out += 3) out[0] = 0, out[1] = i + 1, out[2] = i + 2;
+      for (unsigned i = first; i < end; ++i, out += 3) out[0] = 0, out[1] = i + 1, out[2] = i + 2;
       break;
   }
-  return true;
 }
 
 }  // namespace
 
 bool AssembleTriangles(PrimitiveType type, unsigned primitive_count, std::vector<unsigned>& corners) {
-  return PrepareCorners(type, primitive_count, corners, true);
+  if (!Assemblable(type, primitive_count)) {
+    corners.clear();
+    return false;
+  }
+  // Not cleared first: a vector reused at the same size is not filled twice.
+  corners.resize(static_cast<size_t>(primitive_count) * 3);
+  AssembleRange(type, 0, primitive_count, corners.data());
+  return true;
 }
 
 bool IndexRange(const DeviceState& state, PrimitiveType type, unsigned start_index, unsigned primitive_count,
@@ -145,21 +146,26 @@ bool ProcessIndexedDraw(const DeviceState& state, PrimitiveType type, unsigned s
 bool ProcessIndexedDraw(const DeviceState& state, const DrawCall& call, unsigned first, unsigned count,
                         VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool,
                         const AfterVertices& after_vertices) {
-  // A list's corners are its indices in order: resolved straight from them below, not assembled first.
-  if (!state.Indices || first < state.BaseVertex || !PrepareCorners(call.Type, call.PrimitiveCount, corners, false) ||
-      static_cast<std::size_t>(call.First) + VerticesOf(call.Type, call.PrimitiveCount) > state.Indices->Count())
+  if (!state.Indices || first < state.BaseVertex || !Assemblable(call.Type, call.PrimitiveCount) ||
+      static_cast<std::size_t>(call.First) + VerticesOf(call.Type, call.PrimitiveCount) > state.Indices->Count()) {
+    corners.clear();
     return false;
+  }
+  corners.resize(static_cast<size_t>(call.PrimitiveCount) * 3);
   const unsigned low = first - state.BaseVertex;
-  // Each corner depends on its own index alone: large draws resolve runs of them on the pool's threads,
-  // along with the vertex stage (which does not read them).
+  // Each corner depends on its own index alone: large draws assemble and resolve runs of them on the
+  // pool's threads, along with the vertex stage (which does not read them).
   std::atomic<bool> inside{true};
   auto resolve = [&](std::size_t task) {
-    const std::size_t begin = task * kCornersPerTask, end = std::min(corners.size(), (task + 1) * kCornersPerTask);
+    const std::size_t begin = task * kCornersPerTask, end = std::min(corners.size(), begin + kCornersPerTask);
     bool all = true;
     if (call.Type == PrimitiveType::TriangleList) {
+      // A list's corners are its indices in order: resolved straight from them, not assembled first.
       all = ResolveListCorners(state.Indices->Data() + 2 * (static_cast<std::size_t>(call.First) + begin), low, count,
                                corners.data() + begin, end - begin);
     } else {
+      static_assert(kCornersPerTask % 3 == 0);
+      AssembleRange(call.Type, static_cast<unsigned>(begin / 3), static_cast<unsigned>(end / 3), corners.data() + begin);
       for (std::size_t i = begin; i < end; ++i) {
         corners[i] = state.Indices->At(static_cast<std::size_t>(call.First) + corners[i]) - low;  // wraps below low
         all &= corners[i] < count;

@@ -88,15 +88,32 @@ void PictureCopy::Written(int first, int last) {
 }
 
 bool PictureCopy::Restore(Image& picture, std::vector<float>& depth) {
+  int first = 0, end = 0;
+  if (!TakeWritten(picture, depth, first, end)) return false;
+  RestoreRows(picture, depth, first, end);
+  return true;
+}
+
+bool PictureCopy::TakeWritten(const Image& picture, const std::vector<float>& depth, int& first, int& end) {
   if (width_ == 0 || picture.Width != width_ || picture.Height != height_ || picture.Pixels.size() != colour_.size() ||
       depth.size() != depth_.size())
     return false;
-  const auto begin = static_cast<std::ptrdiff_t>(written_begin_) * width_;
-  const auto end = static_cast<std::ptrdiff_t>(written_end_) * width_;
-  std::copy(colour_.begin() + begin, colour_.begin() + end, picture.Pixels.begin() + begin);
-  std::copy(depth_.begin() + begin, depth_.begin() + end, depth.begin() + begin);
+  first = written_begin_;
+  end = written_end_;
   written_begin_ = written_end_ = 0;
   return true;
+}
+
+void PictureCopy::RestoreRows(Image& picture, std::vector<float>& depth, int first, int end) const {
+  first = std::max(first, 0);
+  end = std::min(end, height_);
+  if (first >= end || picture.Width != width_ || picture.Height != height_ || picture.Pixels.size() != colour_.size() ||
+      depth.size() != depth_.size())
+    return;
+  const auto begin = static_cast<std::ptrdiff_t>(first) * width_;
+  const auto stop = static_cast<std::ptrdiff_t>(end) * width_;
+  std::copy(colour_.begin() + begin, colour_.begin() + stop, picture.Pixels.begin() + begin);
+  std::copy(depth_.begin() + begin, depth_.begin() + stop, depth.begin() + begin);
 }
 
 void RepeatedFrames::Enable(bool on) {

@@ -32,6 +32,12 @@ class PictureCopy {
   // Puts the copy back over the rows written since; false, changing nothing, unless there is a copy
   // of the buffers' sizes.
   bool Restore(Image& picture, std::vector<float>& depth);
+  // Restore in two steps, for a device that puts the rows back band by band on several threads:
+  // TakeWritten gives the rows written since, first .. end - 1, and counts them as put back (false,
+  // changing nothing, unless there is a copy of the buffers' sizes); RestoreRows then copies back the
+  // rows first .. end - 1 of those, clamped to the copy.
+  bool TakeWritten(const Image& picture, const std::vector<float>& depth, int& first, int& end);
+  void RestoreRows(Image& picture, std::vector<float>& depth, int first, int end) const;
 
  private:
   std::vector<std::uint32_t> colour_;

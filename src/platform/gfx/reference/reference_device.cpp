@@ -108,10 +108,7 @@ ReferenceDevice::ReferenceDevice(const PresentParameters& params)
                          DrawHeld();
                          return picture_copy_.Save(back_buffer_, depth_);
                        },
-                       [this] {
-                         DrawHeld();
-                         return picture_copy_.Restore(back_buffer_, depth_);
-                       }}) {}
+                       [this] { return RestoreHeld(); }}) {}
 
 bool ReferenceDevice::Clear(unsigned flags, Color color, float z, std::uint32_t stencil) {
   (void)stencil;  // no stencil buffer: the viewer never uses one
@@ -128,6 +125,18 @@ void ReferenceDevice::ClearNow(unsigned flags, Color color, float z) {
   step.ClearColor = color;
   step.Z = z;
   held_pixels_ += static_cast<double>(back_buffer_.Pixels.size());
+}
+
+bool ReferenceDevice::RestoreHeld() {
+  int first = 0, end = 0;
+  if (!picture_copy_.TakeWritten(back_buffer_, depth_, first, end)) return false;
+  if (first >= end) return true;
+  HeldStep& step = held_.emplace_back();
+  step.IsRestore = true;
+  step.RestoreBegin = first;
+  step.RestoreEnd = end;
+  held_pixels_ += static_cast<double>(end - first) * back_buffer_.Width;
+  return true;
 }
 
 const Image& ReferenceDevice::BackBuffer() const {
@@ -337,6 +346,11 @@ void ReferenceDevice::DrawHeld() {
     const int last_row = std::min(back_buffer_.Height, first_row + kBandRows);
     const size_t begin = static_cast<size_t>(first_row) * width, end = static_cast<size_t>(last_row) * width;
     for (const HeldStep& step : held_) {
+      if (step.IsRestore) {
+        picture_copy_.RestoreRows(back_buffer_, depth_, std::max(first_row, step.RestoreBegin),
+                                  std::min(last_row, step.RestoreEnd));
+        continue;
+      }
       if (step.IsClear) {
         if (step.Flags & kClearTarget) FillWords(back_buffer_.Pixels.data() + begin, end - begin, step.ClearColor);
         if (step.Flags & kClearZBuffer) FillWords(depth_.data() + begin, end - begin, step.Z);

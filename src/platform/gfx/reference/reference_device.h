@@ -65,9 +65,12 @@ class ReferenceDevice final : public DeviceBase {
     Lines<double> BandCosts;  // for each band, what drawing the run's triangles there costs, roughly
     double Pixels = 0;  // the covered boxes' area: what the run costs to draw, roughly
   };
-  // A clear or a draw call waiting to be drawn: the draw's states and its runs of triangles.
+  // A clear, a draw call or the putting back of the picture's copy waiting to be drawn: the draw's
+  // states and its runs of triangles, or the rows to put back.
   struct HeldStep {
     bool IsClear = false;
+    bool IsRestore = false;
+    int RestoreBegin = 0, RestoreEnd = 0;  // the rows put back: begin .. end - 1
     unsigned Flags = 0;
     Color ClearColor = 0;
     float Z = 0;
@@ -80,6 +83,9 @@ class ReferenceDevice final : public DeviceBase {
   os::ThreadPool* Pool() const;
   reference::PixelState CurrentPixelState() const;
   void ClearNow(unsigned flags, Color color, float z);
+  // Holds back putting the copy of the picture back, so each band puts back its own rows on the thread
+  // that draws it; false when there is no copy of the buffers' sizes.
+  bool RestoreHeld();
   // Draws a call whose stream vertices first .. first + count - 1 DrawnVertices has found.
   bool DrawNow(const pipeline::DrawCall& call, unsigned first, unsigned count);
   // Draws triangles whose corners are given as indices into the batch.
