@@ -58,17 +58,26 @@ KORVEL_AVX2_END
 
 namespace gfx::reference {
 
-MaskedRowCounter Avx2MaskedRowCounter(int width) {
-  // One for each number of vectors the width needs, picked by the caller once a triangle.
+namespace {
+
+// One for each number of vectors the width needs, picked by the caller once a triangle and band (so
+// asked for often: one flag read, no call).
+MaskedRowCounter CounterFor(bool usable, int width) {
   static constexpr MaskedRowCounter kCounters[4] = {&CountRows<1>, &CountRows<2>, &CountRows<3>, &CountRows<4>};
-  static const bool available = __builtin_cpu_supports("avx2");
-  if (!available || width < 1 || width > kMaskedRowPixels) return nullptr;
+  if (!usable || width < 1 || width > kMaskedRowPixels) return nullptr;
   return kCounters[(width + 3) / 4 - 1];
 }
 
+}  // namespace
+
+MaskedRowCounter Avx2MaskedRowCounter(int width) {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return CounterFor(available, width);
+}
+
 MaskedRowCounter PickMaskedRowCounter(int width) {
-  static const bool allowed = AllowedSpanPath() >= SpanPath::Avx2;
-  return allowed ? Avx2MaskedRowCounter(width) : nullptr;
+  static const bool usable = AllowedSpanPath() >= SpanPath::Avx2 && __builtin_cpu_supports("avx2");
+  return CounterFor(usable, width);
 }
 
 }  // namespace gfx::reference
