@@ -14,6 +14,12 @@ namespace gfx::reference {
 
 namespace {
 
+// CountsOf with the population count every AVX2 processor has: one instruction for the table's seven.
+[[gnu::always_inline]] inline RowCounts CountsWithPopcount(unsigned outside, int width) {
+  const unsigned in = ~outside & ((1u << width) - 1u);
+  return {__builtin_ctz(in | (1u << width)), __builtin_popcount(in)};
+}
+
 template <int kVectors>
 void CountRows(std::int64_t row_e[3], const std::int64_t step_e[3], const std::int64_t row_step[3], int width,
                int rows, int* before, int* inside) {
@@ -37,8 +43,7 @@ void CountRows(std::int64_t row_e[3], const std::int64_t step_e[3], const std::i
       const __m256i any = _mm256_or_si256(_mm256_or_si256(e[0][k], e[1][k]), e[2][k]);
       outside |= static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(any))) << (4 * k);
     }
-    // Defined above the code built for AVX2: an inline copy the linker keeps runs on any processor.
-    const RowCounts counts = CountsOf(outside, width);
+    const RowCounts counts = CountsWithPopcount(outside, width);
     before[r] = counts.before, inside[r] = counts.inside;
 #pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
