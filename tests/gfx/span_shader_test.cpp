@@ -163,13 +163,13 @@ TEST(GfxSpanShader, RowsShadedTogetherMatchRowsShadedOneByOne) {
 
 // Texel coordinates anywhere pick the same texel on every path: negative ones (rounded down, not towards
 // zero), whole numbers and the floats just beside them, values past 2^23 (whole already) and past 2^30 or
-// not a number (texel 0), on textures of power-of-two and other sizes.
+// not a number (texel 0), on textures whose sides are both powers of two, neither, or only one of them.
 TEST(GfxSpanShader, EveryPathPicksTheSameTexelForAnyCoordinate) {
   const float coordinates[] = {0.0f, -0.0f, 0.5f, -0.5f, -1.0f, -1.5f, 3.0f, std::nextafter(3.0f, 0.0f),
                                std::nextafter(-3.0f, 0.0f), -7.25f, 12.75f, 8388609.0f, -8388609.0f,
                                16777215.0f, 1073741000.0f, 1073741824.0f, -1073741824.0f, 3e9f, -3e9f,
                                std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
-  gfx::Image textures[2] = {gfx::Image(8, 4), gfx::Image(5, 3)};
+  gfx::Image textures[4] = {gfx::Image(8, 4), gfx::Image(5, 3), gfx::Image(8, 3), gfx::Image(5, 4)};
   std::uint32_t next = 1;
   for (gfx::Image& t : textures)
     for (std::uint32_t& p : t.Pixels) p = (next++ * 0x01030507u) | 0xFF000000u;
@@ -197,8 +197,8 @@ TEST(GfxSpanShader, EveryPathPicksTheSameTexelForAnyCoordinate) {
           if (first.empty()) {
             first = colour;
           } else {
-            ASSERT_EQ(colour, first) << "u " << u << " v " << v << " on a texture " << texture.Width << " wide, path "
-                                     << static_cast<int>(path);
+            ASSERT_EQ(colour, first) << "u " << u << " v " << v << " on a texture " << texture.Width << " x "
+                                     << texture.Height << ", path " << static_cast<int>(path);
             ++compared;
           }
         }

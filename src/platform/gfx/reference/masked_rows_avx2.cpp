@@ -14,6 +14,12 @@ namespace gfx::reference {
 
 namespace {
 
+// CountsOf with the population count every AVX2 processor has: one instruction for the table's seven.
+[[gnu::always_inline]] inline RowCounts CountsWithPopcount(unsigned outside, int width) {
+  const unsigned in = ~outside & ((1u << width) - 1u);
+  return {__builtin_ctz(in | (1u << width)), __builtin_popcount(in)};
+}
+
 template <int kVectors>
 void CountRows(std::int64_t row_e[3], const std::int64_t step_e[3], const std::int64_t row_step[3], int width,
                int rows, int* before, int* inside) {
@@ -37,8 +43,7 @@ void CountRows(std::int64_t row_e[3], const std::int64_t step_e[3], const std::i
       const __m256i any = _mm256_or_si256(_mm256_or_si256(e[0][k], e[1][k]), e[2][k]);
       outside |= static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(any))) << (4 * k);
     }
-    // Defined above the code built for AVX2: an inline copy the linker keeps runs on any processor.
-    const RowCounts counts = CountsOf(outside, width);
+    const RowCounts counts = CountsWithPopcount(outside, width);
     before[r] = counts.before, inside[r] = counts.inside;
 #pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
@@ -58,17 +63,26 @@ KORVEL_AVX2_END
 
 namespace gfx::reference {
 
-MaskedRowCounter Avx2MaskedRowCounter(int width) {
-  // One for each number of vectors the width needs, picked by the caller once a triangle.
+namespace {
+
+// One for each number of vectors the width needs, picked by the caller once a triangle and band (so
+// asked for often: one flag read, no call).
+MaskedRowCounter CounterFor(bool usable, int width) {
   static constexpr MaskedRowCounter kCounters[4] = {&CountRows<1>, &CountRows<2>, &CountRows<3>, &CountRows<4>};
-  static const bool available = __builtin_cpu_supports("avx2");
-  if (!available || width < 1 || width > kMaskedRowPixels) return nullptr;
+  if (!usable || width < 1 || width > kMaskedRowPixels) return nullptr;
   return kCounters[(width + 3) / 4 - 1];
 }
 
+}  // namespace
+
+MaskedRowCounter Avx2MaskedRowCounter(int width) {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return CounterFor(available, width);
+}
+
 MaskedRowCounter PickMaskedRowCounter(int width) {
-  static const bool allowed = AllowedSpanPath() >= SpanPath::Avx2;
-  return allowed ? Avx2MaskedRowCounter(width) : nullptr;
+  static const bool usable = AllowedSpanPath() >= SpanPath::Avx2 && __builtin_cpu_supports("avx2");
+  return CounterFor(usable, width);
 }
 
 }  // namespace gfx::reference
