@@ -52,27 +52,7 @@ bool ResolveListCorners(const std::byte* bytes, unsigned low, unsigned count, un
   return all;
 }
 
-}  // namespace
-
-unsigned VerticesOf(PrimitiveType type, unsigned primitive_count) {
-  if (primitive_count == 0 || primitive_count > kMaxPrimitives) return 0;
-  switch (type) {
-    case PrimitiveType::TriangleList: return primitive_count * 3;
-    case PrimitiveType::TriangleStrip:
-    case PrimitiveType::TriangleFan: return primitive_count + 2;
-  }
-  return 0;
-}
-
-namespace {
-
-bool Assemblable(PrimitiveType type, unsigned primitive_count) {
-  return primitive_count != 0 && primitive_count <= kMaxPrimitives &&
-         (type == PrimitiveType::TriangleList || type == PrimitiveType::TriangleStrip ||
-          type == PrimitiveType::TriangleFan);
-}
-
-// Writes the corners of triangles first .. end - 1 of a run of a type Assemblable takes, from out on.
+// Writes the corners of triangles first .. end - 1 of a run of a type VerticesOf takes, from out on.
 void AssembleRange(PrimitiveType type, unsigned first, unsigned end, unsigned* out) {
   switch (type) {
     case PrimitiveType::TriangleList:
@@ -91,8 +71,18 @@ void AssembleRange(PrimitiveType type, unsigned first, unsigned end, unsigned* o
 
 }  // namespace
 
+unsigned VerticesOf(PrimitiveType type, unsigned primitive_count) {
+  if (primitive_count == 0 || primitive_count > kMaxPrimitives) return 0;
+  switch (type) {
+    case PrimitiveType::TriangleList: return primitive_count * 3;
+    case PrimitiveType::TriangleStrip:
+    case PrimitiveType::TriangleFan: return primitive_count + 2;
+  }
+  return 0;
+}
+
 bool AssembleTriangles(PrimitiveType type, unsigned primitive_count, std::vector<unsigned>& corners) {
-  if (!Assemblable(type, primitive_count)) {
+  if (VerticesOf(type, primitive_count) == 0) {
     corners.clear();
     return false;
   }
@@ -146,8 +136,9 @@ bool ProcessIndexedDraw(const DeviceState& state, PrimitiveType type, unsigned s
 bool ProcessIndexedDraw(const DeviceState& state, const DrawCall& call, unsigned first, unsigned count,
                         VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool,
                         const AfterVertices& after_vertices) {
-  if (!state.Indices || first < state.BaseVertex || !Assemblable(call.Type, call.PrimitiveCount) ||
-      static_cast<std::size_t>(call.First) + VerticesOf(call.Type, call.PrimitiveCount) > state.Indices->Count()) {
+  const std::size_t indices = VerticesOf(call.Type, call.PrimitiveCount);
+  if (!state.Indices || first < state.BaseVertex || indices == 0 ||
+      static_cast<std::size_t>(call.First) + indices > state.Indices->Count()) {
     corners.clear();
     return false;
   }

@@ -2,7 +2,6 @@
 // One draw call up to its triangles: the corners of each triangle and the vertex stage's output for
 // the vertices they use. Shared by the reference device and by the OpenGL device's CPU vertex
 // processing, so both check a call and light its vertices alike.
-#include <functional>
 #include <vector>
 
 #include "platform/gfx/pipeline/vertex_stage.h"
@@ -38,7 +37,6 @@ bool DrawnVertices(const DeviceState& state, const DrawCall& call, unsigned& fir
 // DrawPrimitive's triangles: corners index batch.Vertices. False for a call the device refuses. The
 // vertex stage runs on the pool's threads where one is given, and after_vertices(begin, end) with it
 // for each run of the batch's vertices it has written.
-using AfterVertices = std::function<void(unsigned begin, unsigned end)>;
 bool ProcessDraw(const DeviceState& state, PrimitiveType type, unsigned start_vertex, unsigned primitive_count,
                  VertexBatch& batch, std::vector<unsigned>& corners, os::ThreadPool* pool = nullptr,
                  const AfterVertices& after_vertices = {});

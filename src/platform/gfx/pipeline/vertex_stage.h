@@ -39,10 +39,11 @@ bool StreamHolds(const DeviceState& state, unsigned first, unsigned count);
 // loop costs a wake-up of the threads and a wait for the last of them, tens of microseconds. Tasks
 // independent tasks (a draw's indices), handed out with the runs of vertices, and After(begin, end) for
 // each run of vertices begin .. end - 1 of the batch once the stage has written them.
+using AfterVertices = std::function<void(unsigned begin, unsigned end)>;
 struct AlongsideVertices {
   std::size_t Tasks = 0;
   std::function<void(std::size_t task)> Task;
-  std::function<void(unsigned begin, unsigned end)> After;
+  AfterVertices After;
 };
 
 // Runs the stage for stream vertices first .. first + count - 1 with the device's current state.

@@ -56,7 +56,7 @@ class ReferenceDevice final : public DeviceBase {
   // Triangles set up by one run, and for each band of rows the ones among them that reach it.
   // Runs are set up on different threads at once, and a run's vectors' ends change with every triangle:
   // each run on cache lines of its own, or the threads take turns at the line two runs share.
-  struct alignas(64) TriangleRun {
+  struct alignas(reference::kCacheLine) TriangleRun {
     // Not zeroed as it grows: SetUpTriangle writes every field of a set-up it keeps.
     std::vector<reference::TriangleSetup, pipeline::UninitialisedAllocator<reference::TriangleSetup>> Setups;
     template <class T>
